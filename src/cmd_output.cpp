@@ -1,0 +1,75 @@
+// The captured output lines and the rules that turn the pipe's bytes into them.
+#include "cmd.h"
+
+#include "diag.h"
+
+#include <cstdlib>
+#include <cstring>
+
+const char TruncationMarker[] = "\n*** Truncated at 200 lines by VESKA ***";
+
+OutputLineList OutputLines;
+
+void FreeOutputLines()
+{
+    OutputLine* line = OutputLines.Head;
+    while (line != nullptr) {
+        OutputLine* next = line->Next;
+        std::free(line);
+        line = next;
+    }
+    OutputLines.Head = nullptr;
+    OutputLines.Cursor = nullptr;
+}
+
+void AppendOutputLine(const char* text)
+{
+    std::size_t length = std::strlen(text);
+    auto* line = static_cast<OutputLine*>(CheckAlloc(std::malloc(sizeof(OutputLine) + length + 1)));
+    if (line == nullptr)
+        return;
+    line->Next = nullptr;
+    line->Text = reinterpret_cast<char*>(line + 1);
+    std::memcpy(line->Text, text, length + 1);
+    if (OutputLines.Head == nullptr)
+        OutputLines.Head = line;
+    else
+        OutputLines.Cursor->Next = line;
+    OutputLines.Cursor = line;
+}
+
+void OutputCapture::EndLine()
+{
+    line_[length_] = '\0';
+    AppendOutputLine(line_);
+    length_ = 0;
+    ++count_;
+    if (limit_ && count_ == LimitedLineCount) {
+        AppendOutputLine(TruncationMarker);
+        truncated_ = true;
+    }
+}
+
+bool OutputCapture::Feed(const char* data, std::size_t count)
+{
+    for (std::size_t i = 0; i < count && !truncated_; ++i) {
+        char c = data[i];
+        if (c == '\n') {
+            EndLine();
+        } else if (c != '\r') {
+            line_[length_++] = c;
+            if (length_ == OutputLineLimit)
+                EndLine();
+        }
+    }
+    return !truncated_;
+}
+
+void OutputCapture::Finish()
+{
+    if (truncated_)
+        return;
+    line_[length_] = '\0';
+    AppendOutputLine(line_);
+    length_ = 0;
+}

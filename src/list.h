@@ -1,0 +1,42 @@
+// The archive listing: the members of the open ZIP file in the archiver's order.
+#pragma once
+
+#include "pmtypes.h"
+
+#include <cstddef>
+
+constexpr int SizeTextLength = 7;        // columns 0-6 of a member line
+constexpr int DateTimeLength = 15;       // columns 30-44
+constexpr int DateTimeColumn = 30;
+constexpr int PathColumn = 61;
+
+struct ArchiveEntry {
+    ArchiveEntry* Next;
+    char* Name;                          // after the last '\' or '/' of the path
+    char* Directory;                     // up to and including that separator; may be empty
+    char SizeText[SizeTextLength + 1];
+    char DateTimeText[DateTimeLength];   // not zero-terminated
+    USHORT Marked;
+};
+
+// The entries of the current listing: the head and a cursor (the tail while building,
+// the walking pointer afterwards). Line i of the list box is always entry i.
+struct ArchiveEntryList {
+    ArchiveEntry* Head;
+    ArchiveEntry* Cursor;
+};
+extern ArchiveEntryList EntryList;
+
+// The room a list-box line can take: a name and directory as long as a captured line allows.
+constexpr std::size_t ListLineSize = 1100;
+
+void ParseListing();
+void FreeEntryList();
+// Formats the list-box line of entry with "%-15s %s %15s %s" into line (ListLineSize bytes).
+void FormatListBoxLine(const ArchiveEntry* entry, char* line);
+
+void RefreshListing();
+// Calls action for each entry whose list-box line is selected, in ascending order.
+void ForEachSelectedEntry(void (*action)(ArchiveEntry* entry));
+// The listing switch for a sort command ("" for none), or nullptr outside the table.
+const char* SortSwitch(USHORT sortCommand);
