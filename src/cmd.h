@@ -26,8 +26,8 @@ struct OutputLineList {
 };
 extern OutputLineList OutputLines;
 
-void FreeOutputLines();
-void AppendOutputLine(const char* text);   // text of at most OutputLineLimit characters
+void FreeOutputLines(OutputLineList* list);
+void AppendOutputLine(OutputLineList* list, const char* text);
 
 // Turns the bytes of the output pipe into OutputLines: lines end at LF, every CR is dropped,
 // a line is cut into pieces of OutputLineLimit characters, the text after the last LF is the
@@ -35,7 +35,7 @@ void AppendOutputLine(const char* text);   // text of at most OutputLineLimit ch
 // in blocks through it gives exactly the lines that reading one byte at a time would.
 class OutputCapture {
 public:
-    explicit OutputCapture(bool limit) : limit_(limit) {}
+    OutputCapture(bool limit, OutputLineList* lines) : limit_(limit), lines_(lines) {}
     // False once the line limit has been reached: the marker is stored and nothing more is.
     bool Feed(const char* data, std::size_t count);
     // End of the output: stores the final line (unless the capture was truncated).
@@ -45,6 +45,7 @@ public:
 private:
     void EndLine();
     bool limit_;
+    OutputLineList* lines_;
     bool truncated_ = false;
     int count_ = 0;
     int length_ = 0;
@@ -55,6 +56,13 @@ void RunCommand();
 void RunPkzipCommand();
 void RunPkunzipCommand();
 
-// Set once a WM_QUIT has ended a command's wait: no further command runs and no exit code
+// Set once a WM_QUIT has arrived during a command: no further command runs and no exit code
 // is explained, because the program is on its way out.
 extern USHORT QuitReceived;
+
+// Appends a name to a command line being composed, in double quotes (inner quotes doubled)
+// when it holds a blank, a tab or a double quote. False, and the line unchanged, when the
+// result would not fit in size bytes.
+BOOL AppendCommandName(char* line, int size, const char* name);
+// Tells the user that a composed command did not fit the command line and was not run.
+void ReportCommandTooLong(HWND owner);

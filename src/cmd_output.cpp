@@ -10,19 +10,19 @@ const char TruncationMarker[] = "\n*** Truncated at 200 lines by VESKA ***";
 
 OutputLineList OutputLines;
 
-void FreeOutputLines()
+void FreeOutputLines(OutputLineList* list)
 {
-    OutputLine* line = OutputLines.Head;
+    OutputLine* line = list->Head;
     while (line != nullptr) {
         OutputLine* next = line->Next;
         std::free(line);
         line = next;
     }
-    OutputLines.Head = nullptr;
-    OutputLines.Cursor = nullptr;
+    list->Head = nullptr;
+    list->Cursor = nullptr;
 }
 
-void AppendOutputLine(const char* text)
+void AppendOutputLine(OutputLineList* list, const char* text)
 {
     std::size_t length = std::strlen(text);
     auto* line = static_cast<OutputLine*>(CheckAlloc(std::malloc(sizeof(OutputLine) + length + 1)));
@@ -31,21 +31,21 @@ void AppendOutputLine(const char* text)
     line->Next = nullptr;
     line->Text = reinterpret_cast<char*>(line + 1);
     std::memcpy(line->Text, text, length + 1);
-    if (OutputLines.Head == nullptr)
-        OutputLines.Head = line;
+    if (list->Head == nullptr)
+        list->Head = line;
     else
-        OutputLines.Cursor->Next = line;
-    OutputLines.Cursor = line;
+        list->Cursor->Next = line;
+    list->Cursor = line;
 }
 
 void OutputCapture::EndLine()
 {
     line_[length_] = '\0';
-    AppendOutputLine(line_);
+    AppendOutputLine(lines_, line_);
     length_ = 0;
     ++count_;
     if (limit_ && count_ == LimitedLineCount) {
-        AppendOutputLine(TruncationMarker);
+        AppendOutputLine(lines_, TruncationMarker);
         truncated_ = true;
     }
 }
@@ -70,6 +70,6 @@ void OutputCapture::Finish()
     if (truncated_)
         return;
     line_[length_] = '\0';
-    AppendOutputLine(line_);
+    AppendOutputLine(lines_, line_);
     length_ = 0;
 }

@@ -1,0 +1,120 @@
+// The reader's line rules over byte streams, and that block reads give the one-byte reader's lines.
+#include "cmd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> TakeLines(OutputLineList& list)
+{
+    std::vector<std::string> lines;
+    for (const OutputLine* line = list.Head; line != nullptr; line = line->Next)
+        lines.push_back(line->Text);
+    FreeOutputLines(&list);
+    return lines;
+}
+
+// Feeds the bytes in blocks of the given size (0: all at once) and ends the output.
+std::vector<std::string> Capture(const std::string& bytes, bool limit, std::size_t block = 0,
+                                 bool* truncated = nullptr)
+{
+    OutputLineList list = {};
+    OutputCapture capture(limit, &list);
+    std::size_t step = block == 0 ? bytes.size() : block;
+    bool going = true;
+    for (std::size_t at = 0; going && at < bytes.size(); at += step)
+        going = capture.Feed(bytes.data() + at, std::min(step, bytes.size() - at));
+    if (going)
+        capture.Finish();
+    if (truncated != nullptr)
+        *truncated = capture.Truncated();
+    return TakeLines(list);
+}
+
+std::string Lines(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+using LineList = std::vector<std::string>;
+
+TEST(OutputCapture, LineRules)
+{
+    struct RuleCase {
+        std::string bytes;
+        LineList lines;
+    };
+    const std::string thousand(1000, 'k');
+    const RuleCase cases[] = {
+        {"a\r\nb\r\n", {"a", "b", ""}},
+        {"", {""}},
+        {"no line end", {"no line end"}},
+        {"x\ry\r\rz\n", {"xyz", ""}},
+        {"\n\n", {"", "", ""}},
+        {"\r", {""}},
+        {std::string(1500, 'L'), {std::string(1000, 'L'), std::string(500, 'L')}},
+        {thousand + "\n", {thousand, "", ""}},
+        {thousand + "\r\n", {thousand, "", ""}},
+        {std::string(999, 'c') + "\rd\n", {std::string(999, 'c') + "d", ""}},
+        {thousand, {thousand, ""}},
+        {std::string("nul\0byte\n", 9), {"nul", ""}},
+    };
+    for (const RuleCase& c : cases)
+        EXPECT_EQ(Capture(c.bytes, false), c.lines) << c.bytes.substr(0, 20);
+}
+
+TEST(OutputCapture, BlocksGiveTheSameLinesAsSingleBytes)
+{
+    std::string mixed = "one\r\ntwo\n" + std::string(2500, 'w') + "\r\r\n\nend";
+    LineList whole = Capture(mixed, false);
+    for (std::size_t block : {1u, 2u, 3u, 999u, 1000u, 1001u, 4096u})
+        EXPECT_EQ(Capture(mixed, false, block), whole) << block;
+}
+
+TEST(OutputCapture, LimitKeeps200LinesAndTheMarker)
+{
+    bool truncated = false;
+    LineList lines = Capture(Lines(300), true, 7, &truncated);
+    ASSERT_EQ(lines.size(), 201u);
+    EXPECT_EQ(lines[0], "line 1");
+    EXPECT_EQ(lines[199], "line 200");
+    EXPECT_EQ(lines[200], "\n*** Truncated at 200 lines by VESKA ***");
+    EXPECT_TRUE(truncated);
+}
+
+TEST(OutputCapture, LimitCountsCutPiecesAsLines)
+{
+    LineList lines = Capture(std::string(300 * 1000, 'p'), true);
+    ASSERT_EQ(lines.size(), 201u);
+    EXPECT_EQ(lines[199], std::string(1000, 'p'));
+}
+
+TEST(OutputCapture, WithoutLimitEveryLineAndTheFinalEmptyOne)
+{
+    bool truncated = true;
+    LineList lines = Capture(Lines(300), false, 0, &truncated);
+    ASSERT_EQ(lines.size(), 301u);
+    EXPECT_EQ(lines[299], "line 300");
+    EXPECT_EQ(lines[300], "");
+    EXPECT_FALSE(truncated);
+}
+
+TEST(OutputCapture, LimitReachedExactlyAtTheEndStillMarks)
+{
+    // The one-byte reader checks the count before each read, so 200 complete lines are
+    // followed by the marker even when the output would have ended there.
+    LineList lines = Capture(Lines(200), true);
+    ASSERT_EQ(lines.size(), 201u);
+    EXPECT_EQ(lines[200], "\n*** Truncated at 200 lines by VESKA ***");
+    LineList unterminated = Capture(Lines(199) + "last", true);
+    ASSERT_EQ(unterminated.size(), 200u);
+    EXPECT_EQ(unterminated.back(), "last");
+}
+
+}  // namespace
