@@ -102,7 +102,6 @@ APIRET DosSearchPath(USHORT usControl, PCSZ pszPathOrName, PCSZ pszFilename,
 // a "#!" script) gives FAPPTYP_WINDOWCOMPAT; any other existing file gives FAPPTYP_DOS.
 APIRET DosQAppType(PCSZ pszPrgName, PUSHORT pusType);
 
-#define FIL_STANDARD      1
 #define FIL_QUERYFULLNAME 5
 #define FIL_NAMEISVALID   6
 // FIL_NAMEISVALID: not empty, every component at most 255 bytes, the whole below PATH_MAX.
