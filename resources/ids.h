@@ -64,3 +64,43 @@ constexpr USHORT PANEL_FILE_OPEN        = 40;
 constexpr USHORT WM_SETLISTFOCUS        = 0x1000;   // the client moves the focus to the list box
 constexpr USHORT WM_COMMANDDONE         = 0x1001;   // the command thread's completion notice
 constexpr USHORT WM_SHOWPROMPT          = 0x1002;   // a worker thread's internal-error prompt
+
+// ---- Application shell: dialog window ids, help table and subtables, help panels ----------
+// Dialog window ids: each names its template and its row in the help table.
+constexpr USHORT IDD_FILEDLG            = 100;    // the companion library's file-open dialog
+constexpr USHORT IDD_EXTRACT            = 200;
+constexpr USHORT IDD_DROP               = 300;
+constexpr USHORT IDD_ADD                = 500;
+constexpr USHORT IDD_DELETE             = 600;
+constexpr USHORT IDD_ABOUT              = 700;
+constexpr USHORT IDD_VIEW_SELECTION     = 800;
+constexpr USHORT IDD_NEW_FILE           = 900;
+constexpr USHORT IDD_DEFAULTS           = 1000;
+constexpr USHORT IDD_INSTALL            = 1100;
+constexpr USHORT IDD_VIEW_WINDOW        = 1200;
+constexpr USHORT IDD_INTRODUCTION       = 1300;
+constexpr USHORT IDD_CONFIGURATION      = 2000;
+constexpr USHORT IDD_LOCATIONS          = 2100;
+
+// The help table resource and its subtables, one per window.
+constexpr USHORT ID_HELP_TABLE          = 6019;
+constexpr USHORT ID_HELPSUB_MAIN        = 6000;
+constexpr USHORT ID_HELPSUB_VIEW_WINDOW = 6001;
+constexpr USHORT ID_HELPSUB_DELETE      = 6002;
+constexpr USHORT ID_HELPSUB_EXTRACT     = 6003;
+constexpr USHORT ID_HELPSUB_ADD         = 6004;
+constexpr USHORT ID_HELPSUB_DROP        = 6005;
+constexpr USHORT ID_HELPSUB_ABOUT       = 6006;
+constexpr USHORT ID_HELPSUB_ERROR       = 6010;
+constexpr USHORT ID_HELPSUB_NEW_FILE    = 6012;
+constexpr USHORT ID_HELPSUB_INSTALL     = 6016;
+constexpr USHORT ID_HELPSUB_DEFAULTS    = 6017;
+constexpr USHORT ID_HELPSUB_FILEDLG     = 6018;
+constexpr USHORT ID_HELPSUB_VIEW_SELECTION = 6021;
+constexpr USHORT ID_HELPSUB_INTRODUCTION = 6025;
+constexpr USHORT ID_HELPSUB_CONFIGURATION = 6026;
+constexpr USHORT ID_HELPSUB_LOCATIONS   = 6027;
+
+// Help panels the program names itself (the tables name the others).
+constexpr USHORT PANEL_KEYS_HELP        = 6007;
+constexpr USHORT PANEL_INTRODUCTION     = 6015;
