@@ -72,6 +72,13 @@ int Run(const std::vector<std::string>& words)
             WriteAll(1, Unescape(next()));
         } else if (w == "err") {
             WriteAll(2, Unescape(next()));
+        } else if (w == "repeat") {
+            std::string what = Unescape(next());
+            int count = std::stoi(next());
+            std::string text;
+            for (int n = 0; n < count; ++n)
+                text += what;
+            WriteAll(1, text);
         } else if (w == "lines") {
             WriteAll(1, NumberedLines(std::stoi(next())));
         } else if (w == "exit") {

@@ -1,0 +1,183 @@
+// Running one command line: the wait with the busy input filter, and the archiver wrappers.
+#include "cmd_run.h"
+
+#include "diag.h"
+#include "ids.h"
+#include "pkerror.h"
+#include "pmwin.h"
+#include "winstate.h"
+
+#include <cstring>
+
+HWND RunnerWindow;
+USHORT QuitReceived;
+
+namespace {
+
+const char ModuleCmd[] = "cmd";
+const char RunnerClass[] = "VeskaCommands";
+const char NoCommandProcessor[] = "Command processor not found";
+const char ClosingReason[] = "The command was not run: VESKA is closing";
+constexpr USHORT LineAlreadyRunning = 50;
+constexpr USHORT LineThreadNotStarted = 55;
+constexpr USHORT LineWaitPointer = 69;
+constexpr USHORT LineActivateFrame = 82;
+
+int ActiveRuns;
+// A finished run is freed only when the next one is published, so that its threads have
+// long returned from their last calls on it.
+CommandRun* PublishedRun;
+
+// Completion notices that other loops dispatch need no work: each wait reads its own run.
+MRESULT RUNNERWNDPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_COMMANDDONE)
+        return MRFROMSHORT(0);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+void PrepareRunnerWindow()
+{
+    PrepareWorkerReports();
+    if (RunnerWindow != NULLHANDLE)
+        return;
+    WinRegisterClass(AnchorBlock, RunnerClass, RUNNERWNDPROC, 0, 0);
+    RunnerWindow = WinCreateWindow(HWND_OBJECT, RunnerClass, "", 0, 0, 0, 0, 0, NULLHANDLE,
+                                   HWND_BOTTOM, 0, nullptr, nullptr);
+}
+
+// Makes a finished run's lines and code the last command's result.
+void Publish(CommandRun* run)
+{
+    FreeOutputLines(&OutputLines);
+    OutputLines.Head = run->Lines.Head;
+    OutputLines.Cursor = run->Lines.Cursor;
+    run->Lines = OutputLineList{};
+    ExitCode = run->Result;
+    delete PublishedRun;
+    PublishedRun = run;
+}
+
+void PublishNotStarted(const char* reason)
+{
+    auto* run = new CommandRun{};
+    SetNotStarted(run, reason);
+    Publish(run);
+}
+
+void ClickWhileBusy()
+{
+    if (WinQueryActiveWindow(HWND_DESKTOP) == FrameWindow)
+        WinAlarm(HWND_DESKTOP, WA_NOTE);
+    else if (!WinSetActiveWindow(HWND_DESKTOP, FrameWindow))
+        ReportPmFailure(ModuleCmd, LineActivateFrame);
+}
+
+// The busy input filter: windows keep painting and timers run, input is refused.
+void FilterWhileRunning(QMSG& message)
+{
+    switch (message.msg) {
+    case WM_MOUSEMOVE:
+        if (!WinSetPointer(HWND_DESKTOP, WaitPointer))
+            ReportPmFailure(ModuleCmd, LineWaitPointer);
+        break;
+    case WM_BUTTON1DOWN:
+    case WM_BUTTON1DBLCLK:
+        ClickWhileBusy();
+        break;
+    case WM_CHAR:
+    case WM_FILEDROPQUERY:
+        break;
+    default:
+        WinDispatchMsg(AnchorBlock, &message);
+        break;
+    }
+}
+
+// A WM_QUIT during a command: the user is leaving, so the command's process tree is ended
+// (the archivers leave an archive whole when killed). The threads still finish on their
+// own run while the loop goes on answering their reports; afterwards the quit is posted
+// again for the program's own loop.
+void AbandonRun(CommandRun* run)
+{
+    QuitReceived = 1;
+    run->Abandon.store(true);
+    if (run->ChildStarted.load())
+        DosKillProcess(DKP_PROCESSTREE, run->Child);
+}
+
+void WaitForRun(CommandRun* run)
+{
+    QMSG message = {};
+    while (!run->Finished.load()) {
+        if (!WinGetMsg(AnchorBlock, &message, NULLHANDLE, 0, 0)) {
+            if (!run->Abandon.load())
+                AbandonRun(run);
+            continue;
+        }
+        if (message.msg != WM_COMMANDDONE)
+            FilterWhileRunning(message);
+    }
+    if (run->Abandon.load())
+        WinPostMsg(NULLHANDLE, WM_QUIT, MPVOID, MPVOID);
+}
+
+CommandRun* NewRun(const char* comspec)
+{
+    auto* run = new CommandRun{};
+    run->Comspec = comspec;
+    std::memcpy(run->Line, CommandLine, sizeof run->Line);
+    run->Line[PathBufferSize - 1] = '\0';
+    run->Limit = LimitOutput != 0;
+    return run;
+}
+
+}  // namespace
+
+void RunCommand()
+{
+    if (QuitReceived) {
+        PublishNotStarted(ClosingReason);
+        return;
+    }
+    PCSZ comspec = nullptr;
+    if (DosScanEnv("COMSPEC", &comspec) != NO_ERROR || comspec == nullptr) {
+        ShowMessage(NoCommandProcessor, HWND_DESKTOP, 0);
+        PublishNotStarted(NoCommandProcessor);
+        return;
+    }
+    // A second command reached through a message dispatched during the wait runs on a run of
+    // its own, so going on after the report is safe.
+    if (CommandRunning)
+        ReportInternalError(ModuleCmd, LineAlreadyRunning);
+    ++ActiveRuns;
+    CommandRunning = 1;
+    Trace(CommandLine);
+    PrepareRunnerWindow();
+    CommandRun* run = NewRun(comspec);
+    TID thread = 0;
+    if (DosCreateThread(CommandThread, run, &thread) != NO_ERROR) {
+        ReportInternalError(ModuleCmd, LineThreadNotStarted);
+        SetNotStarted(run, "The command could not be started: no thread to run it");
+    } else {
+        WaitForRun(run);
+    }
+    Publish(run);
+    CommandRunning = --ActiveRuns > 0;
+}
+
+void RunPkzipCommand()
+{
+    SetBusy();
+    RunCommand();
+    if (ExitCode != 0)
+        ReportPkzipError();
+}
+
+void RunPkunzipCommand()
+{
+    SetBusy();
+    RunCommand();
+    if (ExitCode != 0)
+        ReportPkunzipError();
+}

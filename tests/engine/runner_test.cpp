@@ -1,0 +1,189 @@
+// The command runner against real child processes: line rules, exit codes, the line limit
+// killing a process tree, a quit during a command, and repeated commands.
+#include "cmd.h"
+#include "diag.h"
+#include "engine_env.h"
+#include "globals.h"
+#include "pmwin.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern HWND RunnerWindow;   // the runner's own window, made by the first command
+
+namespace {
+
+std::vector<std::string> CapturedLines()
+{
+    std::vector<std::string> lines;
+    for (const OutputLine* line = OutputLines.Head; line != nullptr; line = line->Next)
+        lines.push_back(line->Text);
+    return lines;
+}
+
+class Runner : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        child_ = UseCommandProcessor();
+        LimitOutput = 0;
+    }
+    void TearDown() override { LimitOutput = 0; }
+    // Runs the test child with the given commands through the command processor.
+    void RunChild(const std::string& commands)
+    {
+        std::string line = child_ + " " + commands;
+        ASSERT_LT(line.size(), static_cast<std::size_t>(PathBufferSize)) << line;
+        std::strcpy(CommandLine, line.c_str());
+        RunCommand();
+    }
+    std::string child_;
+};
+
+using LineList = std::vector<std::string>;
+
+TEST_F(Runner, LineRulesOnRealOutput)
+{
+    struct OutputCase {
+        const char* commands;
+        LineList lines;
+    };
+    const OutputCase cases[] = {
+        {"out a\\r\\nb\\r\\n", {"a", "b", ""}},
+        {"", {""}},
+        {"out no-end", {"no-end"}},
+        {"out x\\ry\\n\\n", {"xy", "", ""}},
+        {"repeat L 1500", {std::string(1000, 'L'), std::string(500, 'L')}},
+        {"repeat k 1000 out \\n", {std::string(1000, 'k'), "", ""}},
+        {"out one\\n err two\\n out three\\n", {"one", "two", "three", ""}},
+    };
+    for (const OutputCase& c : cases) {
+        RunChild(c.commands);
+        EXPECT_EQ(ExitCode, 0) << c.commands;
+        EXPECT_EQ(CapturedLines(), c.lines) << c.commands;
+    }
+}
+
+TEST_F(Runner, ExitCodes)
+{
+    struct CodeCase {
+        const char* commands;
+        USHORT code;
+    };
+    const CodeCase cases[] = {
+        {"exit 0", 0},   {"exit 12", 12}, {"exit 255", 0}, {"exit 254", 254},
+        {"exit 1", 1},   {"signal 15", 128 + SIGTERM}, {"signal 9", 128 + SIGKILL},
+    };
+    for (const CodeCase& c : cases) {
+        RunChild(c.commands);
+        EXPECT_EQ(ExitCode, c.code) << c.commands;
+    }
+    EXPECT_EQ(CommandRunning, 0);
+}
+
+TEST_F(Runner, AllLinesWithoutTheLimit)
+{
+    RunChild("lines 300");
+    LineList lines = CapturedLines();
+    ASSERT_EQ(lines.size(), 301u);
+    EXPECT_EQ(lines[299], "line 300");
+    EXPECT_EQ(lines[300], "");
+}
+
+TEST_F(Runner, LimitStopsAt200LinesAndCountsAsSuccess)
+{
+    LimitOutput = 1;
+    RunChild("lines 300 exit 12");
+    LineList lines = CapturedLines();
+    ASSERT_EQ(lines.size(), 201u);
+    EXPECT_EQ(lines[199], "line 200");
+    EXPECT_EQ(lines[200], "\n*** Truncated at 200 lines by VESKA ***");
+    EXPECT_EQ(ExitCode, 0);
+}
+
+bool ProcessGone(int pid)
+{
+    for (int tries = 0; tries < 200; ++tries) {
+        std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+        if (stat.empty())
+            return true;
+        // A killed grandchild may linger a moment as a zombie of whoever adopts it.
+        std::size_t close = stat.rfind(')');
+        if (close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST_F(Runner, LimitKillsAProcessTreeThatWouldRunOn)
+{
+    std::string pidFile = ScratchDir() + "/grandchild.pid";
+    LimitOutput = 1;
+    RunChild("tree " + pidFile + " forever");
+    LineList lines = CapturedLines();
+    ASSERT_EQ(lines.size(), 201u);
+    EXPECT_EQ(lines.back(), "\n*** Truncated at 200 lines by VESKA ***");
+    EXPECT_EQ(ExitCode, 0);
+    int grandchild = std::atoi(ReadFile(pidFile).c_str());
+    ASSERT_GT(grandchild, 0);
+    EXPECT_TRUE(ProcessGone(grandchild));
+}
+
+TEST_F(Runner, NewCommandReplacesTheOldOutput)
+{
+    RunChild("out first\\n");
+    RunChild("out second");
+    EXPECT_EQ(CapturedLines(), (LineList{"second"}));
+}
+
+TEST_F(Runner, RepeatedCommandsLeaveNoDescriptorsOpen)
+{
+    auto openDescriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    RunChild("out warm-up");
+    auto before = openDescriptors();
+    for (int i = 0; i < 30; ++i)
+        RunChild("out x");
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST_F(Runner, QuitDuringACommandEndsItAndIsPassedOn)
+{
+    RunChild("out warm-up");
+    ASSERT_TRUE(WinPostMsg(RunnerWindow, WM_QUIT, MPVOID, MPVOID));
+    auto started = std::chrono::steady_clock::now();
+    RunChild("out before\\n forever");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(QuitReceived, 1);
+    EXPECT_EQ(CommandRunning, 0);
+    QMSG message = {};
+    EXPECT_FALSE(WinGetMsg(AnchorBlock, &message, NULLHANDLE, 0, 0)) << "the quit is passed on";
+    // No further command runs once the program is closing.
+    std::strcpy(CommandLine, (child_ + " out late").c_str());
+    RunCommand();
+    EXPECT_NE(ExitCode, 0);
+    EXPECT_EQ(CapturedLines(), (LineList{"The command was not run: VESKA is closing"}));
+    QuitReceived = 0;
+}
+
+TEST_F(Runner, ProgramMissingBehindTheCommandProcessor)
+{
+    if (!ProgramExists("cmd"))
+        GTEST_SKIP() << "needs the real command processor";
+    std::strcpy(CommandLine, "no-such-program-here -vo x.zip");
+    RunCommand();
+    EXPECT_EQ(ExitCode, 127);
+    ASSERT_FALSE(CapturedLines().empty());
+    EXPECT_NE(CapturedLines()[0].find("no-such-program-here"), std::string::npos);
+}
+
+}  // namespace
