@@ -104,3 +104,57 @@ constexpr USHORT ID_HELPSUB_LOCATIONS   = 6027;
 // Help panels the program names itself (the tables name the others).
 constexpr USHORT PANEL_KEYS_HELP        = 6007;
 constexpr USHORT PANEL_INTRODUCTION     = 6015;
+
+// ---------------------------------------------------------------- New, Open, settings, first run
+// and About dialogs (dialogs 700, 900, 1000, 1100, 1300, 2000, 2100 and the file-open dialog).
+
+// About dialog.
+constexpr USHORT IDD_ABOUT              = 700;
+constexpr USHORT IDC_ABOUT_HELP         = 701;
+
+// New file dialog.
+constexpr USHORT IDD_NEW                = 900;
+constexpr USHORT IDC_NEW_NAME           = 901;
+constexpr USHORT IDC_NEW_HELP           = 902;
+constexpr USHORT IDC_NEW_DIRECTORY      = 903;
+
+// Defaults dialog.
+constexpr USHORT IDD_DEFAULTS           = 1000;
+constexpr USHORT IDC_DEFAULTS_SAVE      = 1001;
+constexpr USHORT IDC_DEFAULTS_RESTORE   = 1002;
+constexpr USHORT IDC_DEFAULTS_HELP      = 1003;
+
+// Installation and Introduction dialogs: each Help button carries the other dialog's range.
+constexpr USHORT IDD_INSTALL            = 1100;
+constexpr USHORT IDC_INTRO_HELP         = 1101;
+constexpr USHORT IDC_INSTALL_TEXT       = 1102;
+constexpr USHORT IDD_INTRO              = 1300;
+constexpr USHORT IDC_INSTALL_HELP       = 1301;
+constexpr USHORT IDC_INTRO_TEXT         = 1302;
+
+// Configuration dialog.
+constexpr USHORT IDD_CONFIG             = 2000;
+constexpr USHORT IDC_CONFIG_CURRENT     = 2001;
+constexpr USHORT IDC_CONFIG_SPECIFIED   = 2002;
+constexpr USHORT IDC_CONFIG_EXTRACT_TO  = 2003;
+constexpr USHORT IDC_CONFIG_AUTO_OPEN   = 2004;
+constexpr USHORT IDC_CONFIG_LOWERCASE   = 2005;
+constexpr USHORT IDC_CONFIG_LOG         = 2006;
+constexpr USHORT IDC_CONFIG_CHANGE_DIR  = 2007;
+constexpr USHORT IDC_CONFIG_HELP        = 2008;
+
+// Program locations dialog.
+constexpr USHORT IDD_LOCATIONS          = 2100;
+constexpr USHORT IDC_LOCATIONS_PKZIP    = 2101;
+constexpr USHORT IDC_LOCATIONS_PKUNZIP  = 2102;
+constexpr USHORT IDC_LOCATIONS_HELP     = 2103;
+
+// The companion library's file-open dialog: window id 100, so that help subtable 6018 gives
+// every control of it the File menu's panel; its controls use the ids that subtable lists.
+constexpr USHORT IDD_FILEOPEN           = 100;
+constexpr USHORT IDC_FILEOPEN_NAME      = 10;
+constexpr USHORT IDC_FILEOPEN_DIRECTORY = 11;
+constexpr USHORT IDC_FILEOPEN_FILES     = 12;
+constexpr USHORT IDC_FILEOPEN_DIRS      = 13;
+constexpr USHORT IDC_FILEOPEN_HELP      = 14;
+constexpr USHORT IDC_FILEOPEN_FILTER    = 15;
