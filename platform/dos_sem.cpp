@@ -3,10 +3,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <semaphore>
+#include <vector>
 
 namespace {
 
@@ -18,32 +18,63 @@ struct Event {
     std::binary_semaphore token{ 1 };
 };
 
-// The user's 32-bit word holds the number of its event (1-based); 0 means not used yet.
+// The user's word holds its event's slot (low 20 bits, from 1) and the slot's generation, so a
+// word that was closed, or never was a semaphore, is refused; 0 means not used yet.
+constexpr unsigned slotBits = 20;
+constexpr ULONG slotMask = (1u << slotBits) - 1;
+
+struct Slot {
+    std::unique_ptr<Event> event;
+    ULONG generation = 0;
+};
+
 std::mutex registryLock;
-std::deque<std::unique_ptr<Event>> events;
+std::vector<Slot> slots(1);   // slot 0 is never used
+std::vector<ULONG> freeSlots;
+
+ULONG WordFor(ULONG slot) { return slots[slot].generation << slotBits | slot; }
+
+ULONG NewEvent()
+{
+    ULONG slot;
+    if (!freeSlots.empty()) {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+    } else if (slots.size() <= slotMask) {
+        slot = static_cast<ULONG>(slots.size());
+        slots.emplace_back();
+    } else {
+        return 0;
+    }
+    slots[slot].event = std::make_unique<Event>();
+    slots[slot].generation = (slots[slot].generation + 1) & (0xFFFFFFFFu >> slotBits);
+    return WordFor(slot);
+}
+
+Event* Lookup(ULONG word)
+{
+    ULONG slot = word & slotMask;
+    if (slot == 0 || slot >= slots.size() || !slots[slot].event || WordFor(slot) != word)
+        return nullptr;
+    return slots[slot].event.get();
+}
 
 Event* Bind(PRAMSEM psem)
 {
+    if (!psem)
+        return nullptr;
     std::atomic_ref<ULONG> word(*psem);
-    ULONG number = word.load();
-    if (number == 0) {
-        std::lock_guard<std::mutex> guard(registryLock);
-        number = word.load();
-        if (number == 0) {
-            events.push_back(std::make_unique<Event>());
-            number = static_cast<ULONG>(events.size());
-            word.store(number);
-        }
-    }
     std::lock_guard<std::mutex> guard(registryLock);
-    return number <= events.size() ? events[number - 1].get() : nullptr;
+    if (word.load() == 0)
+        word.store(NewEvent());
+    return Lookup(word.load());
 }
 
 }  // namespace
 
 APIRET DosSemSet(PRAMSEM psem)
 {
-    Event* event = psem ? Bind(psem) : nullptr;
+    Event* event = Bind(psem);
     if (!event)
         return ERROR_INVALID_HANDLE;
     std::lock_guard<std::mutex> guard(event->lock);
@@ -56,7 +87,7 @@ APIRET DosSemSet(PRAMSEM psem)
 
 APIRET DosSemClear(PRAMSEM psem)
 {
-    Event* event = psem ? Bind(psem) : nullptr;
+    Event* event = Bind(psem);
     if (!event)
         return ERROR_INVALID_HANDLE;
     std::lock_guard<std::mutex> guard(event->lock);
@@ -69,7 +100,7 @@ APIRET DosSemClear(PRAMSEM psem)
 
 APIRET DosSemWait(PRAMSEM psem, LONG lTimeout)
 {
-    Event* event = psem ? Bind(psem) : nullptr;
+    Event* event = Bind(psem);
     if (!event)
         return ERROR_INVALID_HANDLE;
     if (lTimeout < 0) {
@@ -78,5 +109,24 @@ APIRET DosSemWait(PRAMSEM psem, LONG lTimeout)
         return ERROR_SEM_TIMEOUT;
     }
     event->token.release();
+    return NO_ERROR;
+}
+
+// A word that was never used needs no closing; closing one twice is refused.
+APIRET DosCloseSem(PRAMSEM psem)
+{
+    if (!psem)
+        return ERROR_INVALID_HANDLE;
+    std::atomic_ref<ULONG> word(*psem);
+    std::lock_guard<std::mutex> guard(registryLock);
+    if (word.load() == 0)
+        return NO_ERROR;
+    Event* event = Lookup(word.load());
+    if (!event)
+        return ERROR_INVALID_HANDLE;
+    ULONG slot = word.load() & slotMask;
+    slots[slot].event.reset();
+    freeSlots.push_back(slot);
+    word.store(0);
     return NO_ERROR;
 }

@@ -218,8 +218,10 @@ APIRET DosCwait(USHORT fScope, USHORT fWait, PRESULTCODES pres, PPID ppidOut, PI
 APIRET DosKillProcess(USHORT fScope, PID pid);
 
 // ---------------------------------------------------------------------------------------------
-// RAM semaphores used as events: a 32-bit word, zero before first use, declared by the user
-// (e.g. `static RAMSEM DoneSem;`). Set: not available; Clear: every waiter goes on.
+// RAM semaphores used as events: a 32-bit word, zero (clear) before first use, declared by the
+// user (e.g. `static RAMSEM DoneSem;`). Set: not available; Clear: every waiter goes on.
+// A word in use holds a small event of the platform; DosCloseSem gives it back (and zeroes the
+// word) when the word's memory is about to go, e.g. for semaphores made anew per command.
 typedef ULONG RAMSEM;
 typedef RAMSEM* PRAMSEM;
 #define SEM_INDEFINITE_WAIT  (-1L)
@@ -227,6 +229,7 @@ typedef RAMSEM* PRAMSEM;
 APIRET DosSemSet(PRAMSEM psem);
 APIRET DosSemClear(PRAMSEM psem);
 APIRET DosSemWait(PRAMSEM psem, LONG lTimeout);   // ms; ERROR_SEM_TIMEOUT when it stays set
+APIRET DosCloseSem(PRAMSEM psem);                 // no waiter may be left
 
 // ---------------------------------------------------------------------------------------------
 // Threads (std::thread, detached). The stack size of the documented calls is not ours to set.

@@ -30,6 +30,23 @@ TEST(DosSem, ClearSetAndTimeout)
     EXPECT_EQ(DosSemWait(nullptr, 0), ERROR_INVALID_HANDLE);
 }
 
+TEST(DosSem, ClosingGivesTheEventBackAndRefusesStaleWords)
+{
+    RAMSEM sem = 0;
+    ASSERT_EQ(DosSemSet(&sem), NO_ERROR);
+    RAMSEM stale = sem;
+    ASSERT_EQ(DosCloseSem(&sem), NO_ERROR);
+    EXPECT_EQ(sem, 0u);
+    EXPECT_EQ(DosCloseSem(&sem), NO_ERROR) << "an unused word needs no closing";
+    EXPECT_EQ(DosSemWait(&stale, SEM_IMMEDIATE_RETURN), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosCloseSem(&stale), ERROR_INVALID_HANDLE);
+    RAMSEM next = 0;
+    EXPECT_EQ(DosSemWait(&next, SEM_IMMEDIATE_RETURN), NO_ERROR) << "a new word starts clear";
+    EXPECT_NE(next, stale) << "a reused event gets a new word";
+    EXPECT_EQ(DosSemSet(&stale), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosCloseSem(&next), NO_ERROR);
+}
+
 struct Gate {
     RAMSEM open = 0;
     RAMSEM allThrough = 0;
