@@ -109,7 +109,6 @@ constexpr USHORT PANEL_INTRODUCTION     = 6015;
 // and About dialogs (dialogs 700, 900, 1000, 1100, 1300, 2000, 2100 and the file-open dialog).
 
 // About dialog.
-constexpr USHORT IDD_ABOUT              = 700;
 constexpr USHORT IDC_ABOUT_HELP         = 701;
 
 // New file dialog.
@@ -119,13 +118,11 @@ constexpr USHORT IDC_NEW_HELP           = 902;
 constexpr USHORT IDC_NEW_DIRECTORY      = 903;
 
 // Defaults dialog.
-constexpr USHORT IDD_DEFAULTS           = 1000;
 constexpr USHORT IDC_DEFAULTS_SAVE      = 1001;
 constexpr USHORT IDC_DEFAULTS_RESTORE   = 1002;
 constexpr USHORT IDC_DEFAULTS_HELP      = 1003;
 
 // Installation and Introduction dialogs: each Help button carries the other dialog's range.
-constexpr USHORT IDD_INSTALL            = 1100;
 constexpr USHORT IDC_INTRO_HELP         = 1101;
 constexpr USHORT IDC_INSTALL_TEXT       = 1102;
 constexpr USHORT IDD_INTRO              = 1300;
@@ -144,7 +141,6 @@ constexpr USHORT IDC_CONFIG_CHANGE_DIR  = 2007;
 constexpr USHORT IDC_CONFIG_HELP        = 2008;
 
 // Program locations dialog.
-constexpr USHORT IDD_LOCATIONS          = 2100;
 constexpr USHORT IDC_LOCATIONS_PKZIP    = 2101;
 constexpr USHORT IDC_LOCATIONS_PKUNZIP  = 2102;
 constexpr USHORT IDC_LOCATIONS_HELP     = 2103;
