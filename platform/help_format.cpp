@@ -230,7 +230,7 @@ bool ReadLibrary(std::string_view bytes, Library& out, std::string& why)
 {
     out = Library{};
     std::vector<std::string_view> lines = SplitLines(bytes);
-    if (lines.empty() || !CheckMagic(lines.front(), why))
+    if (!CheckMagic(lines.empty() ? std::string_view() : lines.front(), why))
         return false;
     unsigned long count = 0;
     if (!CheckTrailer(bytes, count, why))
