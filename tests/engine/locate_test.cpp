@@ -1,0 +1,141 @@
+// Finding the archivers on a temporary PATH with real files, checking named ones, and the
+// program directory.
+#include "engine_env.h"
+#include "globals.h"
+#include "locate.h"
+#include "options.h"
+#include "pmprf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Kind { Runnable, DosProgram, NotExecutable };
+
+void MakeProgram(const std::string& path, Kind kind)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    WriteFile(path, kind == Kind::DosProgram ? std::string("MZ\x90\0\3\0", 6) : "#!/bin/sh\nexit 0\n");
+    fs::permissions(path, kind == Kind::NotExecutable ? fs::perms(0644) : fs::perms(0755));
+}
+
+std::string StoredText(const char* key)
+{
+    char text[PathBufferSize] = {};
+    ULONG size = sizeof text;
+    if (!PrfQueryProfileData(HINI_USERPROFILE, ProfileApp, key, text, &size))
+        return "<missing>";
+    return text;
+}
+
+class ArchiverSearch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+        root_ = ScratchDir() + "/search-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        first_ = root_ + "/bin1";
+        second_ = root_ + "/bin2";
+        fs::create_directories(first_);
+        fs::create_directories(second_);
+        SetEnv("PATH", first_ + ":" + second_);
+        PrfWriteProfileData(HINI_USERPROFILE, ProfileApp, nullptr, nullptr, 0);
+        PkzipProgram[0] = PkunzipProgram[0] = '\0';
+    }
+    void TearDown() override { SetEnv("PATH", savedPath_); }
+    std::string savedPath_, root_, first_, second_;
+};
+
+TEST_F(ArchiverSearch, TakesTheFirstUsableCandidateInOrder)
+{
+    MakeProgram(first_ + "/pkzip", Kind::Runnable);
+    MakeProgram(second_ + "/pkzipf", Kind::Runnable);
+    MakeProgram(second_ + "/pkunzip2", Kind::Runnable);
+    MakeProgram(first_ + "/pkunzip", Kind::Runnable);
+    ASSERT_EQ(FindArchivers(), 1);
+    EXPECT_STREQ(PkzipProgram, "pkzipf");
+    EXPECT_STREQ(PkunzipProgram, "pkunzip2");
+    EXPECT_EQ(StoredText(KeyPkzip), "pkzipf");
+    EXPECT_EQ(StoredText(KeyPkunzip), "pkunzip2");
+}
+
+TEST_F(ArchiverSearch, PassesOverCandidatesThatCannotRunWithoutAMessage)
+{
+    MakeProgram(first_ + "/pkzip2", Kind::DosProgram);
+    MakeProgram(first_ + "/pkzipf", Kind::Runnable);
+    MakeProgram(first_ + "/pkunzip2", Kind::NotExecutable);
+    MakeProgram(second_ + "/pkunzipf", Kind::Runnable);
+    ASSERT_EQ(FindArchivers(), 1);
+    EXPECT_STREQ(PkzipProgram, "pkzipf");
+    EXPECT_STREQ(PkunzipProgram, "pkunzipf");
+}
+
+TEST_F(ArchiverSearch, TheFirstPathDirectoryDecides)
+{
+    MakeProgram(first_ + "/pkzip2", Kind::Runnable);
+    MakeProgram(second_ + "/pkzip2", Kind::DosProgram);
+    EXPECT_EQ(TryArchiver("pkzip2"), ArchiverUsable);
+    EXPECT_EQ(std::string(MessageBuffer), first_ + "/pkzip2");
+    SetEnv("PATH", second_ + ":" + first_);
+    EXPECT_EQ(TryArchiver("pkzip2"), ArchiverCannotRun);
+    EXPECT_EQ(CheckArchiverFile("pkzip2"), ArchiverCannotRun);
+}
+
+TEST_F(ArchiverSearch, TheCurrentDirectoryIsNeverSearched)
+{
+    fs::path here = fs::current_path();
+    fs::current_path(root_);
+    MakeProgram(root_ + "/pkzip2", Kind::Runnable);
+    SetEnv("PATH", first_ + "::.:" + second_);
+    EXPECT_EQ(TryArchiver("pkzip2"), ArchiverNotFound);
+    EXPECT_EQ(CheckArchiverFile("pkzip2"), ArchiverNotFound);
+    fs::current_path(here);
+}
+
+TEST_F(ArchiverSearch, NamedProgramsAreCheckedAsGiven)
+{
+    MakeProgram(first_ + "/mypkzip", Kind::Runnable);
+    MakeProgram(first_ + "/dospkzip", Kind::DosProgram);
+    struct FileCase {
+        std::string name;
+        USHORT result;
+    };
+    const FileCase cases[] = {
+        {first_ + "/mypkzip", ArchiverUsable},
+        {"mypkzip", ArchiverUsable},
+        {first_ + "/dospkzip", ArchiverCannotRun},
+        {"dospkzip", ArchiverCannotRun},
+        {root_ + "/no/such/pkzip2", ArchiverNotFound},
+        {"no-such-pkzip", ArchiverNotFound},
+        {first_, ArchiverCannotRun},   // a directory is no program
+    };
+    for (const FileCase& c : cases)
+        EXPECT_EQ(CheckArchiverFile(c.name.c_str()), c.result) << c.name;
+}
+
+TEST_F(ArchiverSearch, BothUsableNamesPassTheCheck)
+{
+    MakeProgram(first_ + "/pkzip2", Kind::Runnable);
+    MakeProgram(second_ + "/pkunzip2", Kind::Runnable);
+    EXPECT_EQ(CheckArchivers(NULLHANDLE, "pkzip2", (second_ + "/pkunzip2").c_str()), 1);
+}
+
+TEST(ProgramDirectory, FromVeskadirUnchangedOrFromTheRunningProgram)
+{
+    SetEnv("VESKADIR", "/opt/tools");
+    FindProgramDir();
+    EXPECT_STREQ(ProgramDir, "/opt/tools");
+    UnsetEnv("VESKADIR");
+    FindProgramDir();
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    EXPECT_EQ(std::string(ProgramDir), self.substr(0, self.rfind('/') + 1));
+}
+
+}  // namespace
