@@ -66,20 +66,17 @@ constexpr USHORT WM_COMMANDDONE         = 0x1001;   // the command thread's comp
 constexpr USHORT WM_SHOWPROMPT          = 0x1002;   // a worker thread's internal-error prompt
 
 // ---- Application shell: dialog window ids, help table and subtables, help panels ----------
-// Dialog window ids: each names its template and its row in the help table.
-constexpr USHORT IDD_FILEDLG            = 100;    // the companion library's file-open dialog
+// Dialog window ids: each names its template and its row in the help table (the New file,
+// Introduction, Configuration and file-open dialogs' ids stand with their controls below).
 constexpr USHORT IDD_EXTRACT            = 200;
 constexpr USHORT IDD_DROP               = 300;
 constexpr USHORT IDD_ADD                = 500;
 constexpr USHORT IDD_DELETE             = 600;
 constexpr USHORT IDD_ABOUT              = 700;
 constexpr USHORT IDD_VIEW_SELECTION     = 800;
-constexpr USHORT IDD_NEW_FILE           = 900;
 constexpr USHORT IDD_DEFAULTS           = 1000;
 constexpr USHORT IDD_INSTALL            = 1100;
 constexpr USHORT IDD_VIEW_WINDOW        = 1200;
-constexpr USHORT IDD_INTRODUCTION       = 1300;
-constexpr USHORT IDD_CONFIGURATION      = 2000;
 constexpr USHORT IDD_LOCATIONS          = 2100;
 
 // The help table resource and its subtables, one per window.
