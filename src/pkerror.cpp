@@ -1,6 +1,7 @@
 // The archivers' exit codes explained in words.
 #include "pkerror.h"
 
+#include "cmd.h"
 #include "dlg.h"
 #include "globals.h"
 
@@ -58,8 +59,12 @@ void FormatExitCodeText(const ExitCodeEntry* table, USHORT code, char* buffer, i
     std::snprintf(buffer, size, "Unknown error %d", static_cast<int>(code));
 }
 
+// Once the user has closed the program during a command, the killed command's code is not
+// explained: a dialog then would only hold up the ending.
 void ReportExitCode(const ExitCodeEntry* table)
 {
+    if (QuitReceived)
+        return;
     FormatExitCodeText(table, ExitCode, MessageBuffer, PathBufferSize);
     ShowErrorDialog(MessageBuffer);
 }
