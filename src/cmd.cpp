@@ -39,7 +39,7 @@ MRESULT RUNNERWNDPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 void PrepareRunnerWindow()
 {
     PrepareWorkerReports();
-    if (RunnerWindow != NULLHANDLE)
+    if (RunnerWindow != NULLHANDLE && WinIsWindow(AnchorBlock, RunnerWindow))
         return;
     WinRegisterClass(AnchorBlock, RunnerClass, RUNNERWNDPROC, 0, 0);
     RunnerWindow = WinCreateWindow(HWND_OBJECT, RunnerClass, "", 0, 0, 0, 0, 0, NULLHANDLE,

@@ -75,7 +75,7 @@ void MarkWorkerThread() { OnWorkerThread = true; }
 
 void PrepareWorkerReports()
 {
-    if (ReportWindow != NULLHANDLE)
+    if (ReportWindow != NULLHANDLE && WinIsWindow(AnchorBlock, ReportWindow))
         return;
     WinRegisterClass(AnchorBlock, ReportClass, REPORTWNDPROC, 0, 0);
     ReportWindow = WinCreateWindow(HWND_OBJECT, ReportClass, "", 0, 0, 0, 0, 0, NULLHANDLE,

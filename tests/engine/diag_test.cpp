@@ -9,11 +9,14 @@
 
 namespace {
 
-std::string LogPath() { return ScratchDir() + "/state/veska/veska.log"; }
-
-class LogFileTest : public ::testing::Test {
+class LogFileTest : public EngineTest {
 protected:
-    void TearDown() override { CloseLog(); }
+    void TearDown() override
+    {
+        CloseLog();
+        EngineTest::TearDown();
+    }
+    std::string LogPath() const { return Scratch() + "/state/veska/veska.log"; }
 };
 
 TEST_F(LogFileTest, LivesInTheStateDirectory)
@@ -23,11 +26,10 @@ TEST_F(LogFileTest, LivesInTheStateDirectory)
     EXPECT_EQ(std::string(path), LogPath());
     UnsetEnv("XDG_STATE_HOME");
     ASSERT_TRUE(LogFilePath(path, sizeof path));
-    EXPECT_EQ(std::string(path), ScratchDir() + "/home/.local/state/veska/veska.log");
+    EXPECT_EQ(std::string(path), Scratch() + "/home/.local/state/veska/veska.log");
     SetEnv("XDG_STATE_HOME", "relative/is/ignored");
     ASSERT_TRUE(LogFilePath(path, sizeof path));
-    EXPECT_EQ(std::string(path), ScratchDir() + "/home/.local/state/veska/veska.log");
-    SetEnv("XDG_STATE_HOME", ScratchDir() + "/state");
+    EXPECT_EQ(std::string(path), Scratch() + "/home/.local/state/veska/veska.log");
 }
 
 TEST_F(LogFileTest, EachOpeningStartsWithAStarAndLinesAreAppendedAtOnce)
@@ -57,19 +59,19 @@ TEST_F(LogFileTest, LongTextsAreLoggedWhole)
 
 TEST_F(LogFileTest, AnUnwritableLocationLeavesLoggingOff)
 {
-    WriteFile(ScratchDir() + "/blocked", "a file, not a directory");
-    SetEnv("XDG_STATE_HOME", ScratchDir() + "/blocked");
+    WriteFile(Scratch() + "/blocked", "a file, not a directory");
+    SetEnv("XDG_STATE_HOME", Scratch() + "/blocked");
     OpenLog();
     Trace("nowhere to go");
-    SetEnv("XDG_STATE_HOME", ScratchDir() + "/state");
-    EXPECT_EQ(ReadFile(ScratchDir() + "/blocked"), "a file, not a directory");
+    SetEnv("XDG_STATE_HOME", Scratch() + "/state");
+    EXPECT_EQ(ReadFile(Scratch() + "/blocked"), "a file, not a directory");
     // The next opening, with a usable place, logs again.
     OpenLog();
     Trace("somewhere");
     EXPECT_NE(ReadFile(LogPath()).find("*\nsomewhere\n"), std::string::npos);
 }
 
-TEST(AuxTrace, TracedLinesReachStandardErrorWhenAsked)
+TEST_F(LogFileTest, TracedLinesReachStandardErrorWhenAsked)
 {
     testing::internal::CaptureStderr();
     Trace("before the trace is on");

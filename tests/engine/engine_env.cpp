@@ -1,57 +1,52 @@
-// The engine tests' environment: a fresh home, profile, state and temporary directory per run,
-// the platform's anchor block and queue, and the programs the runner starts.
+// The engine tests' environment: the fresh per-test fixture of the platform with the program's
+// anchor block and pointers, the child programs the runner starts, and small file helpers.
 #include "engine_env.h"
 
 #include "globals.h"
 #include "pmdos.h"
 #include "pmwin.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-std::string Scratch;
-
-void MakeScratch()
-{
-    std::string pattern = (fs::temp_directory_path() / "vsk-engine-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    ASSERT_NE(made, nullptr);
-    Scratch = made;
-    for (const char* sub : {"home", "config", "state", "data", "tmp", "work"})
-        fs::create_directories(Scratch + "/" + sub);
-    SetEnv("HOME", Scratch + "/home");
-    SetEnv("XDG_CONFIG_HOME", Scratch + "/config");
-    SetEnv("XDG_CONFIG_DIRS", Scratch + "/sysconfig");
-    SetEnv("XDG_STATE_HOME", Scratch + "/state");
-    SetEnv("XDG_DATA_HOME", Scratch + "/data");
-    SetEnv("TMP", Scratch + "/tmp");
-    UnsetEnv("VESKADIR");
-    UnsetEnv("VESKAAUX");
-    fs::current_path(Scratch + "/work");
-}
-
-class ScratchCleanup : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::current_path("/", ignored);
-        fs::remove_all(Scratch, ignored);
-    }
-};
+// Variables a test may change, put back afterwards.
+const char* const Restored[] = {"COMSPEC", "PATH", "VESKADIR", "VESKAAUX", "XDG_CONFIG_DIRS"};
+std::map<std::string, std::string> SavedVariables;
 
 }  // namespace
 
-const std::string& ScratchDir() { return Scratch; }
+void EngineTest::SetUp()
+{
+    PmTestFixture::SetUp();
+    SavedVariables.clear();
+    for (const char* name : Restored)
+        if (const char* value = std::getenv(name))
+            SavedVariables[name] = value;
+    UnsetEnv("VESKADIR");
+    UnsetEnv("VESKAAUX");
+    SetEnv("XDG_CONFIG_DIRS", Scratch() + "/sysconfig");
+    AnchorBlock = hab;
+    WaitPointer = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE);
+    ArrowPointer = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
+    CurrentPointer = ArrowPointer;
+}
+
+void EngineTest::TearDown()
+{
+    for (const char* name : Restored) {
+        auto saved = SavedVariables.find(name);
+        if (saved != SavedVariables.end())
+            SetEnv(name, saved->second);
+        else
+            UnsetEnv(name);
+    }
+    PmTestFixture::TearDown();
+}
 
 std::string TestChildPath() { return VSK_TESTCHILD; }
 
@@ -95,12 +90,5 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     DosInitProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    MakeScratch();
-    ::testing::AddGlobalTestEnvironment(new ScratchCleanup);
-    AnchorBlock = WinInitialize(0);
-    WinCreateMsgQueue(AnchorBlock, 0);
-    WaitPointer = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE);
-    ArrowPointer = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
-    CurrentPointer = ArrowPointer;
     return RUN_ALL_TESTS();
 }

@@ -1,11 +1,20 @@
-// The engine tests' environment: a fresh home, profile, state and temporary directory per run,
-// the platform's anchor block and queue, and the programs the runner starts.
+// The engine tests' environment: the fresh per-test fixture of the platform with the program's
+// anchor block and pointers, the child programs the runner starts, and small file helpers.
 #pragma once
+
+#include "pmtest.h"
 
 #include <string>
 
-// The per-run scratch directory (HOME, XDG directories and TMP live below it).
-const std::string& ScratchDir();
+// A fresh home, profile, state directory, TMP and working directory per test, scripted answers
+// for dialogs and message boxes, and a time limit.
+class EngineTest : public PmTestFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string Scratch() const { return root.string(); }
+};
+
 // The child program that prints crafted output.
 std::string TestChildPath();
 // The directory holding cmd, pkzip2 and pkunzip2 when they are built.

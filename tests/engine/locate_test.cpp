@@ -35,22 +35,20 @@ std::string StoredText(const char* key)
     return text;
 }
 
-class ArchiverSearch : public ::testing::Test {
+class ArchiverSearch : public EngineTest {
 protected:
     void SetUp() override
     {
-        savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-        root_ = ScratchDir() + "/search-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        EngineTest::SetUp();
+        root_ = Scratch() + "/search";
         first_ = root_ + "/bin1";
         second_ = root_ + "/bin2";
         fs::create_directories(first_);
         fs::create_directories(second_);
         SetEnv("PATH", first_ + ":" + second_);
-        PrfWriteProfileData(HINI_USERPROFILE, ProfileApp, nullptr, nullptr, 0);
         PkzipProgram[0] = PkunzipProgram[0] = '\0';
     }
-    void TearDown() override { SetEnv("PATH", savedPath_); }
-    std::string savedPath_, root_, first_, second_;
+    std::string root_, first_, second_;
 };
 
 TEST_F(ArchiverSearch, TakesTheFirstUsableCandidateInOrder)
@@ -127,7 +125,9 @@ TEST_F(ArchiverSearch, BothUsableNamesPassTheCheck)
     EXPECT_EQ(CheckArchivers(NULLHANDLE, "pkzip2", (second_ + "/pkunzip2").c_str()), 1);
 }
 
-TEST(ProgramDirectory, FromVeskadirUnchangedOrFromTheRunningProgram)
+using ProgramDirectory = EngineTest;
+
+TEST_F(ProgramDirectory, FromVeskadirUnchangedOrFromTheRunningProgram)
 {
     SetEnv("VESKADIR", "/opt/tools");
     FindProgramDir();

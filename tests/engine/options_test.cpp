@@ -51,9 +51,9 @@ std::string RecordBytes(const OptionsRecord& record)
 }
 
 // The value of a key as the profile file spells it, with its \xNN and \\ escapes undone.
-std::string BytesOnDisk(const std::string& key)
+std::string BytesOnDisk(const std::string& scratch, const std::string& key)
 {
-    std::istringstream file(ReadFile(ScratchDir() + "/config/VESKA/OS2.ini"));
+    std::istringstream file(ReadFile(scratch + "/config/VESKA/OS2.ini"));
     std::string line;
     while (std::getline(file, line)) {
         if (line.rfind(key + "=", 0) != 0)
@@ -74,12 +74,11 @@ std::string BytesOnDisk(const std::string& key)
     return "<missing>";
 }
 
-class Profile : public ::testing::Test {
+class Profile : public EngineTest {
 protected:
     void SetUp() override
     {
-        std::filesystem::remove_all(ScratchDir() + "/config/VESKA");
-        PrfWriteProfileData(HINI_USERPROFILE, ProfileApp, nullptr, nullptr, 0);
+        EngineTest::SetUp();
         ExtractTo[0] = PkzipProgram[0] = PkunzipProgram[0] = ZipFileName[0] = '\0';
         CreateMainWindow();
     }
@@ -87,7 +86,9 @@ protected:
     {
         CloseLog();
         DestroyMainWindow();
+        EngineTest::TearDown();
     }
+    std::string LogPath() const { return Scratch() + "/state/veska/veska.log"; }
 };
 
 TEST_F(Profile, EmptyProfileIsAFirstRunWithTheDefaults)
@@ -118,9 +119,9 @@ TEST_F(Profile, SaveOptionsStoresVersionRecordExtractToAndPlacement)
     EXPECT_EQ(Stored(KeyCy).size(), 4u);
     EXPECT_EQ(Stored(KeySwpFrame).size(), 18u);
     // The file holds the same bytes.
-    EXPECT_EQ(BytesOnDisk("Version"), Word(3));
-    EXPECT_EQ(BytesOnDisk("Options"), RecordBytes(DistributionDefaults));
-    EXPECT_EQ(BytesOnDisk("ExtractTo"), std::string(1, '\0'));
+    EXPECT_EQ(BytesOnDisk(Scratch(), "Version"), Word(3));
+    EXPECT_EQ(BytesOnDisk(Scratch(), "Options"), RecordBytes(DistributionDefaults));
+    EXPECT_EQ(BytesOnDisk(Scratch(), "ExtractTo"), std::string(1, '\0'));
 }
 
 TEST_F(Profile, StoredSettingsComeBack)
@@ -212,9 +213,10 @@ TEST_F(Profile, RestoreDefaultsMovesTheCheckClosesTheLogAndDeletesKeys)
     EXPECT_TRUE(IsStored(KeyCy));
     EXPECT_EQ(Stored(KeyPkzip), std::string("pkzip2") + '\0');
     EXPECT_EQ(Stored(KeyPkunzip), std::string("pkunzip2") + '\0');
-    std::string logBefore = ReadFile(ScratchDir() + "/state/veska/veska.log");
+    std::string logBefore = ReadFile(LogPath());
+    EXPECT_NE(logBefore.find("*\n"), std::string::npos);
     Trace("after the restore");
-    EXPECT_EQ(ReadFile(ScratchDir() + "/state/veska/veska.log"), logBefore) << "the log is closed";
+    EXPECT_EQ(ReadFile(LogPath()), logBefore) << "the log is closed";
 }
 
 TEST_F(Profile, SavingWhileMinimizedKeepsTheStoredPlacement)

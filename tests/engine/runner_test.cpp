@@ -27,14 +27,20 @@ std::vector<std::string> CapturedLines()
     return lines;
 }
 
-class Runner : public ::testing::Test {
+class Runner : public EngineTest {
 protected:
     void SetUp() override
     {
+        EngineTest::SetUp();
         child_ = UseCommandProcessor();
         LimitOutput = 0;
     }
-    void TearDown() override { LimitOutput = 0; }
+    void TearDown() override
+    {
+        LimitOutput = 0;
+        QuitReceived = 0;
+        EngineTest::TearDown();
+    }
     // Runs the test child with the given commands through the command processor.
     void RunChild(const std::string& commands)
     {
@@ -124,7 +130,7 @@ bool ProcessGone(int pid)
 
 TEST_F(Runner, LimitKillsAProcessTreeThatWouldRunOn)
 {
-    std::string pidFile = ScratchDir() + "/grandchild.pid";
+    std::string pidFile = Scratch() + "/grandchild.pid";
     LimitOutput = 1;
     RunChild("tree " + pidFile + " forever");
     LineList lines = CapturedLines();
@@ -172,7 +178,6 @@ TEST_F(Runner, QuitDuringACommandEndsItAndIsPassedOn)
     RunCommand();
     EXPECT_NE(ExitCode, 0);
     EXPECT_EQ(CapturedLines(), (LineList{"The command was not run: VESKA is closing"}));
-    QuitReceived = 0;
 }
 
 TEST_F(Runner, ProgramMissingBehindTheCommandProcessor)
