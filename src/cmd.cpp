@@ -8,6 +8,7 @@
 #include "winstate.h"
 
 #include <cstring>
+#include <initializer_list>
 
 HWND RunnerWindow;
 USHORT QuitReceived;
@@ -46,6 +47,17 @@ void PrepareRunnerWindow()
                                    HWND_BOTTOM, 0, nullptr, nullptr);
 }
 
+void ReleaseRun(CommandRun* run)
+{
+    if (run == nullptr)
+        return;
+    for (RAMSEM* semaphore : {&run->Done, &run->ChildKnown})
+        if (*semaphore != 0)
+            DosCloseSem(semaphore);
+    FreeOutputLines(&run->Lines);
+    delete run;
+}
+
 // Makes a finished run's lines and code the last command's result.
 void Publish(CommandRun* run)
 {
@@ -54,7 +66,7 @@ void Publish(CommandRun* run)
     OutputLines.Cursor = run->Lines.Cursor;
     run->Lines = OutputLineList{};
     ExitCode = run->Result;
-    delete PublishedRun;
+    ReleaseRun(PublishedRun);
     PublishedRun = run;
 }
 

@@ -63,9 +63,11 @@ USHORT AskFromWorker(const char* prompt)
     if (ReportWindow == NULLHANDLE
         || !WinPostMsg(ReportWindow, WM_SHOWPROMPT, MPFROMP(&request), MPVOID)) {
         std::fprintf(stderr, "%s\n", prompt);
-        return MBID_NO;
+        request.Answer = MBID_NO;
+    } else {
+        DosSemWait(&request.Answered, SEM_INDEFINITE_WAIT);
     }
-    DosSemWait(&request.Answered, SEM_INDEFINITE_WAIT);
+    DosCloseSem(&request.Answered);
     return request.Answer;
 }
 
