@@ -34,8 +34,8 @@ APIRET DosRead(HFILE hf, PVOID pBuf, USHORT cbBuf, PUSHORT pcbBytesRead)
     return NO_ERROR;
 }
 
-// Writes everything unless the descriptor fails; a reader that went away is ERROR_BROKEN_PIPE
-// (the process ignores SIGPIPE only if it chose to; the call itself does not change that).
+// Writes everything unless the descriptor fails. A pipe whose reader went away gives
+// ERROR_BROKEN_PIPE where the process ignores SIGPIPE; this call leaves that choice alone.
 APIRET DosWrite(HFILE hf, const void* pBuf, USHORT cbBuf, PUSHORT pcbBytesWritten)
 {
     if ((!pBuf && cbBuf) || !pcbBytesWritten)
