@@ -102,6 +102,9 @@ constexpr USHORT ID_HELPSUB_LOCATIONS   = 6027;
 constexpr USHORT PANEL_KEYS_HELP        = 6007;
 constexpr USHORT PANEL_INTRODUCTION     = 6015;
 
+// The client's own message: a repeated request for extended help has been answered.
+constexpr USHORT WM_EXTHELPDONE         = 0x1003;
+
 // ---------------------------------------------------------------- New, Open, settings, first run
 // and About dialogs (dialogs 700, 900, 1000, 1100, 1300, 2000, 2100 and the file-open dialog).
 
