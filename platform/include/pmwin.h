@@ -488,6 +488,8 @@ MRESULT WinSendDlgItemMsg(HWND hwndDlg, USHORT idItem, USHORT msg, MPARAM mp1, M
 #define MLN_KILLFOCUS   0x0002
 
 // ---------------------------------------------------------------- list box
+// Line indices are 32-bit (MPFROMLONG / LONGFROMMR) so that listings of more than 32,767
+// members work; LIT_* values read the same as 16-bit or 32-bit numbers.
 #define LS_MULTIPLESEL  0x00000001L
 #define LS_OWNERDRAW    0x00000002L
 #define LS_NOADJUSTPOS  0x00000004L
@@ -501,7 +503,7 @@ MRESULT WinSendDlgItemMsg(HWND hwndDlg, USHORT idItem, USHORT msg, MPARAM mp1, M
 #define LM_QUERYSELECTION      0x0165   // mp1 index to start after (LIT_FIRST) -> index or LIT_NONE
 #define LM_SETITEMTEXT         0x0166
 #define LM_QUERYITEMTEXTLENGTH 0x0167
-#define LM_QUERYITEMTEXT       0x0168   // mp1 (index, buffer size), mp2 buffer -> length
+#define LM_QUERYITEMTEXT       0x0168   // mp1 MPFROMLBQUERY(index, buffer size), mp2 buffer -> length
 #define LM_QUERYTOPINDEX       0x016D
 #define LM_DELETEALL           0x016E
 
@@ -512,6 +514,10 @@ MRESULT WinSendDlgItemMsg(HWND hwndDlg, USHORT idItem, USHORT msg, MPARAM mp1, M
 #define LIT_NONE            (-1)
 #define LIT_MEMERROR        (-2)
 #define LIT_ERROR           (-3)
+
+#define MPFROMLBQUERY(index, cch) \
+    ((MPARAM)(((std::uintptr_t)(USHORT)(cch) << 32) | (std::uintptr_t)(ULONG)(index)))
+#define SLONGFROMMR(mr) ((LONG)(ULONG)(std::uintptr_t)(mr))
 
 #define LN_SELECT       1
 #define LN_SETFOCUS     2

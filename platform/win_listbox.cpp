@@ -1,0 +1,282 @@
+// List boxes: a light scroll area over a vector of lines, LM_* answers, single and multiple selection.
+#include "win_internal.h"
+
+#include <QAbstractScrollArea>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <cstring>
+
+// Lines and selection flags live in two vectors and only the visible lines are painted, so
+// 100,000 lines fill and select quickly; with updates off nothing is painted at all.
+
+namespace pm {
+namespace {
+
+class ListBox : public QAbstractScrollArea {
+public:
+    ListBox(HWND hwnd, QWidget* parent) : QAbstractScrollArea(parent), hwnd(hwnd)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        viewport()->setAutoFillBackground(true);
+        viewport()->setBackgroundRole(QPalette::Base);
+    }
+
+    HWND hwnd;
+    std::vector<QString> lines;
+    std::vector<char> selected;
+    LONG cursor = -1;
+    int widest = 0;
+
+    bool multiple() const
+    {
+        Window* w = peek(hwnd);
+        return w && (w->style & LS_MULTIPLESEL);
+    }
+    LONG count() const { return (LONG)lines.size(); }
+    int rowHeight() const { return fontMetrics().height(); }
+    int visibleRows() const { return std::max(1, viewport()->height() / std::max(1, rowHeight())); }
+
+    void updateScroll()
+    {
+        verticalScrollBar()->setRange(0, std::max<LONG>(0, count() - visibleRows()));
+        verticalScrollBar()->setPageStep(visibleRows());
+        horizontalScrollBar()->setRange(0, std::max(0, widest - viewport()->width()));
+        horizontalScrollBar()->setPageStep(viewport()->width());
+        viewport()->update();
+    }
+
+    LONG insert(LONG index, const QString& text)
+    {
+        if (index < 0 || index > count()) index = count();
+        lines.insert(lines.begin() + index, text);
+        selected.insert(selected.begin() + index, 0);
+        if (cursor >= index) ++cursor;
+        widest = std::max(widest, fontMetrics().horizontalAdvance(text) + 4);
+        updateScroll();
+        return index;
+    }
+
+    void clear()
+    {
+        lines.clear();
+        selected.clear();
+        cursor = -1;
+        widest = 0;
+        updateScroll();
+    }
+
+    void select(LONG i, bool on)
+    {
+        if (!multiple() && on) std::fill(selected.begin(), selected.end(), 0);
+        selected[(size_t)i] = on;
+        if (!multiple() && on) cursor = i;
+        viewport()->update();
+    }
+
+    void ensureVisible(LONG i)
+    {
+        int top = verticalScrollBar()->value();
+        if (i < top) verticalScrollBar()->setValue((int)i);
+        else if (i >= top + visibleRows()) verticalScrollBar()->setValue((int)(i - visibleRows() + 1));
+    }
+
+    LONG rowAt(int y) const
+    {
+        LONG row = verticalScrollBar()->value() + y / std::max(1, rowHeight());
+        return row < count() ? row : -1;
+    }
+
+    void notify(USHORT code)
+    {
+        Window* w = peek(hwnd);
+        if (w && w->owner) WinSendMsg(w->owner, WM_CONTROL, MPFROM2SHORT(w->id, code), MPFROMHWND(hwnd));
+    }
+
+    void moveCursor(LONG to)
+    {
+        if (count() == 0) return;
+        cursor = std::clamp<LONG>(to, 0, count() - 1);
+        if (!multiple()) select(cursor, true);
+        ensureVisible(cursor);
+        viewport()->update();
+        notify(LN_SELECT);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QAbstractScrollArea::resizeEvent(e);
+        updateScroll();
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(viewport());
+        int h = rowHeight(), top = verticalScrollBar()->value(), dx = horizontalScrollBar()->value();
+        for (LONG i = top, y = 0; i < count() && y < viewport()->height(); ++i, y += h) {
+            QRect r(0, y, viewport()->width(), h);
+            bool sel = selected[(size_t)i];
+            if (sel) p.fillRect(r, palette().highlight());
+            p.setPen(sel ? palette().highlightedText().color() : palette().text().color());
+            p.drawText(r.adjusted(2 - dx, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, lines[(size_t)i]);
+            if (i == cursor && hasFocus()) p.drawRect(r.adjusted(0, 0, -1, -1));
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        LONG row = rowAt(e->position().toPoint().y());
+        if (e->button() != Qt::LeftButton || row < 0) return;
+        cursor = row;
+        select(row, multiple() ? !selected[(size_t)row] : true);
+        notify(LN_SELECT);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        // The second click of a double click does not toggle the line again.
+        LONG row = rowAt(e->position().toPoint().y());
+        if (row >= 0) cursor = row;
+        viewport()->update();
+    }
+
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        switch (e->key()) {
+        case Qt::Key_Up: moveCursor(cursor - 1); break;
+        case Qt::Key_Down: moveCursor(cursor + 1); break;
+        case Qt::Key_PageUp: moveCursor(cursor - visibleRows()); break;
+        case Qt::Key_PageDown: moveCursor(cursor + visibleRows()); break;
+        case Qt::Key_Home: moveCursor(0); break;
+        case Qt::Key_End: moveCursor(count() - 1); break;
+        case Qt::Key_Space:
+            if (cursor >= 0) select(cursor, multiple() ? !selected[(size_t)cursor] : true), notify(LN_SELECT);
+            break;
+        default: e->ignore(); return;
+        }
+        e->accept();
+    }
+};
+
+ListBox* boxOf(const Window* w) { return dynamic_cast<ListBox*>(w->widget.data()); }
+
+LONG nextSelected(const ListBox* b, LONG after)
+{
+    for (LONG i = after < 0 ? 0 : after + 1; i < b->count(); ++i)
+        if (b->selected[(size_t)i]) return i;
+    return LIT_NONE;
+}
+
+// With LS_MULTIPLESEL cleared (the double click asks this way) the answer is the line the
+// user last clicked when it is selected, otherwise the first selected line.
+MRESULT querySelection(const Window* w, ListBox* b, LONG after)
+{
+    bool single = !(w->style & LS_MULTIPLESEL);
+    if (single && after == LIT_FIRST && b->cursor >= 0 && b->cursor < b->count() && b->selected[(size_t)b->cursor])
+        return MRFROMLONG(b->cursor);
+    return MRFROMLONG(nextSelected(b, after));
+}
+
+MRESULT insertItem(ListBox* b, LONG index, const char* text)
+{
+    if (!text) return MRFROMLONG(LIT_ERROR);
+    QString s = QString::fromUtf8(text);
+    if (index == LIT_SORTASCENDING || index == LIT_SORTDESCENDING) {
+        bool up = index == LIT_SORTASCENDING;
+        auto at = up ? std::upper_bound(b->lines.begin(), b->lines.end(), s)
+                     : std::upper_bound(b->lines.begin(), b->lines.end(), s, std::greater<QString>());
+        index = (LONG)(at - b->lines.begin());
+    } else if (index == LIT_END) {
+        index = b->count();
+    } else if (index < 0 || index > b->count()) {
+        return MRFROMLONG(LIT_ERROR);
+    }
+    return MRFROMLONG(b->insert(index, s));
+}
+
+MRESULT selectItem(ListBox* b, LONG index, bool on)
+{
+    if (index == LIT_NONE && !on) {
+        std::fill(b->selected.begin(), b->selected.end(), 0);
+        b->viewport()->update();
+        return (MRESULT)TRUE;
+    }
+    if (index < 0 || index >= b->count()) return (MRESULT)FALSE;
+    b->select(index, on);
+    return (MRESULT)TRUE;
+}
+
+MRESULT deleteItem(ListBox* b, LONG index)
+{
+    if (index < 0 || index >= b->count()) return MRFROMLONG(LIT_ERROR);
+    b->lines.erase(b->lines.begin() + index);
+    b->selected.erase(b->selected.begin() + index);
+    if (b->cursor > index || b->cursor >= b->count()) --b->cursor;
+    b->updateScroll();
+    return MRFROMLONG(b->count());
+}
+
+MRESULT queryItemText(ListBox* b, MPARAM mp1, char* buffer)
+{
+    LONG index = (LONG)(ULONG)((std::uintptr_t)mp1 & 0xFFFFFFFFu);
+    size_t cch = (size_t)(((std::uintptr_t)mp1 >> 32) & 0xFFFF);
+    if (index < 0 || index >= b->count() || !buffer || cch == 0) return 0;
+    QByteArray t = b->lines[(size_t)index].toUtf8();
+    size_t n = std::min((size_t)t.size(), cch - 1);
+    std::memcpy(buffer, t.constData(), n);
+    buffer[n] = 0;
+    return MRFROMLONG(n);
+}
+
+MRESULT doubleClick(HWND hwnd, Window* w, MPARAM mp1, MPARAM mp2)
+{
+    MRESULT r = WinDefWindowProc(hwnd, WM_BUTTON1DBLCLK, mp1, mp2);
+    if (!(w = peek(hwnd)) || !w->owner) return r;
+    // The owner hears of a double click on a line both as a notification and as the click.
+    WinSendMsg(w->owner, WM_CONTROL, MPFROM2SHORT(w->id, LN_ENTER), MPFROMHWND(hwnd));
+    POINTL pt{(SHORT)SHORT1FROMMP(mp1), (SHORT)SHORT2FROMMP(mp1)};
+    WinMapWindowPoints(hwnd, w->owner, &pt, 1);
+    WinSendMsg(w->owner, WM_BUTTON1DBLCLK, MPFROM2SHORT(pt.x, pt.y), mp2);
+    return r;
+}
+
+}  // namespace
+
+QWidget* makeListBox(Window* w, QWidget* parent)
+{
+    return new ListBox(w->hwnd, parent);
+}
+
+MRESULT listBoxProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+{
+    Window* w = peek(hwnd);
+    ListBox* b = w ? boxOf(w) : nullptr;
+    if (!b) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    LONG index = (LONG)LONGFROMMP(mp1);
+    switch (msg) {
+    case LM_INSERTITEM: return insertItem(b, index, static_cast<const char*>(mp2));
+    case LM_DELETEITEM: return deleteItem(b, index);
+    case LM_DELETEALL: b->clear(); return (MRESULT)TRUE;
+    case LM_QUERYITEMCOUNT: return MRFROMLONG(b->count());
+    case LM_SELECTITEM: return selectItem(b, index, SHORT1FROMMP(mp2) != 0);
+    case LM_QUERYSELECTION: return querySelection(w, b, index);
+    case LM_QUERYITEMTEXT: return queryItemText(b, mp1, static_cast<char*>(mp2));
+    case LM_QUERYITEMTEXTLENGTH:
+        return index >= 0 && index < b->count() ? MRFROMLONG(b->lines[(size_t)index].toUtf8().size()) : MRFROMLONG(LIT_ERROR);
+    case LM_SETITEMTEXT:
+        if (index < 0 || index >= b->count() || !mp2) return (MRESULT)FALSE;
+        b->lines[(size_t)index] = QString::fromUtf8(static_cast<const char*>(mp2));
+        b->viewport()->update();
+        return (MRESULT)TRUE;
+    case LM_SETTOPINDEX:
+        b->verticalScrollBar()->setValue((int)index);
+        return (MRESULT)TRUE;
+    case LM_QUERYTOPINDEX: return MRFROMLONG(b->count() ? b->verticalScrollBar()->value() : LIT_NONE);
+    case WM_BUTTON1DBLCLK: return doubleClick(hwnd, w, mp1, mp2);
+    default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+}  // namespace pm
