@@ -1,0 +1,104 @@
+// libzip error classification and opening archives.
+#include "archive.h"
+
+#include "report.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace arch {
+
+namespace {
+
+constexpr char kLocalHeaderSignature[] = {'P', 'K', 3, 4};
+
+bool StartsWithLocalHeader(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  char head[sizeof kLocalHeaderSignature] = {};
+  const ssize_t n = read(fd, head, sizeof head);
+  close(fd);
+  return n == static_cast<ssize_t>(sizeof head) && std::memcmp(head, kLocalHeaderSignature, sizeof head) == 0;
+}
+
+// libzip would take an empty file for an empty archive; a user who names one made a mistake,
+// and neither a FIFO nor a device can be an archive.
+Failure CheckFileKind(const std::string& path, std::string& why) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return Failure::None;  // libzip reports it
+  if (S_ISDIR(st.st_mode)) {
+    why = "it is a directory";
+    return Failure::NotZip;
+  }
+  if (!S_ISREG(st.st_mode) || st.st_size == 0) {
+    why = S_ISREG(st.st_mode) ? "not a ZIP file (the file is empty)" : "not a ZIP file (not a regular file)";
+    return Failure::NotZip;
+  }
+  return Failure::None;
+}
+
+}  // namespace
+
+Failure ClassifySystemError(int err, bool writing) {
+  switch (err) {
+    case ENOENT: case ENOTDIR: return writing ? Failure::WriteFailed : Failure::NotFound;
+    case ENOSPC: case EDQUOT: case EFBIG: return Failure::NoSpace;
+    case ENOMEM: return Failure::NoMemory;
+    case EACCES: case EPERM: case EROFS: case ETXTBSY: return writing ? Failure::ReadOnly : Failure::ReadFailed;
+    default: return writing ? Failure::WriteFailed : Failure::ReadFailed;
+  }
+}
+
+Failure ClassifyZipError(zip_error_t* error, bool writing) {
+  switch (zip_error_code_zip(error)) {
+    case ZIP_ER_OK: return Failure::None;
+    case ZIP_ER_NOENT: return Failure::NotFound;
+    case ZIP_ER_NOZIP: case ZIP_ER_MULTIDISK: return Failure::NotZip;
+    case ZIP_ER_EOF: return Failure::Truncated;
+    case ZIP_ER_INCONS: case ZIP_ER_CRC: case ZIP_ER_COMPRESSED_DATA: case ZIP_ER_ZLIB: return Failure::Damaged;
+    case ZIP_ER_COMPNOTSUPP: case ZIP_ER_ENCRNOTSUPP: case ZIP_ER_NOPASSWD: case ZIP_ER_WRONGPASSWD:
+      return Failure::Unsupported;
+    case ZIP_ER_MEMORY: return Failure::NoMemory;
+    case ZIP_ER_RDONLY: return Failure::ReadOnly;
+    case ZIP_ER_WRITE: case ZIP_ER_CLOSE: case ZIP_ER_RENAME: case ZIP_ER_TMPOPEN: case ZIP_ER_REMOVE:
+      return ClassifySystemError(zip_error_code_system(error), true);
+    case ZIP_ER_OPEN: case ZIP_ER_READ: case ZIP_ER_SEEK: case ZIP_ER_TELL:
+      return ClassifySystemError(zip_error_code_system(error), writing);
+    default: return writing ? Failure::WriteFailed : Failure::ReadFailed;
+  }
+}
+
+std::string ZipErrorText(zip_error_t* error) {
+  switch (zip_error_code_zip(error)) {
+    case ZIP_ER_NOZIP: return "not a ZIP file";
+    case ZIP_ER_INCONS: return "the ZIP file is damaged (inconsistent directory)";
+    case ZIP_ER_EOF: return "unexpected end of the ZIP file";
+    case ZIP_ER_CRC: return "CRC error";
+    case ZIP_ER_COMPRESSED_DATA: case ZIP_ER_ZLIB: return "compressed data is damaged";
+    case ZIP_ER_MULTIDISK: return "multi-disk ZIP files are not supported";
+    default: return zip_error_strerror(error);
+  }
+}
+
+Failure OpenArchive(const std::string& path, int flags, zip_t*& za, std::string& why) {
+  za = nullptr;
+  if (Failure kind = CheckFileKind(path, why); kind != Failure::None) return kind;
+  int code = 0;
+  za = zip_open(path.c_str(), flags, &code);
+  if (za != nullptr) return Failure::None;
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  Failure failure = ClassifyZipError(&error, false);
+  why = ZipErrorText(&error);
+  if (failure == Failure::NotZip && code == ZIP_ER_NOZIP && StartsWithLocalHeader(path)) {
+    failure = Failure::Truncated;
+    why = "unexpected end of the ZIP file (its central directory is missing)";
+  }
+  zip_error_fini(&error);
+  return failure;
+}
+
+}  // namespace arch

@@ -1,0 +1,93 @@
+// Wildcard matching and the literal-path index.
+#include "match.h"
+
+#include "names.h"
+
+#include <algorithm>
+
+namespace arch {
+
+namespace {
+
+constexpr std::string_view kDosAllFiles = "*.*";
+
+bool SameChar(char patternChar, char textChar) {
+  if (IsSeparator(patternChar) && IsSeparator(textChar)) return true;
+  return AsciiLower(patternChar) == AsciiLower(textChar);
+}
+
+// A '?' stands for one character, so it takes a whole UTF-8 sequence.
+size_t CharacterLength(std::string_view text, size_t i) {
+  size_t length = 1;
+  while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) ++length;
+  return static_cast<unsigned char>(text[i]) >= 0xC0 ? length : 1;
+}
+
+}  // namespace
+
+// Greedy matching that only ever backtracks to the last '*': linear for the usual patterns.
+bool WildcardMatch(std::string_view pattern, std::string_view text) {
+  size_t p = 0, t = 0;
+  size_t starPattern = std::string_view::npos, starText = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starPattern = p++;
+      starText = t;
+    } else if (p < pattern.size() && pattern[p] == '?') {
+      ++p;
+      t += CharacterLength(text, t);
+    } else if (p < pattern.size() && SameChar(pattern[p], text[t])) {
+      ++p;
+      ++t;
+    } else if (starPattern != std::string_view::npos) {
+      p = starPattern + 1;
+      starText += CharacterLength(text, starText);
+      t = starText;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+Pattern::Pattern(std::string_view text) : text_(text), wholePath_(false) {
+  for (char c : text_) wholePath_ = wholePath_ || IsSeparator(c);
+  const std::string_view last = FileNamePart(text_);
+  if (last == kDosAllFiles) text_.resize(text_.size() - kDosAllFiles.size() + 1);  // "dir/*.*" -> "dir/*"
+}
+
+bool Pattern::Matches(std::string_view path) const {
+  return WildcardMatch(text_, wholePath_ ? path : FileNamePart(path));
+}
+
+LiteralIndex::LiteralIndex(const std::vector<std::string_view>& paths) : paths_(paths) {
+  exact_.reserve(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) exact_.emplace(paths[i], i);
+}
+
+void LiteralIndex::BuildFolded() const {
+  lowered_.reserve(paths_.size());
+  for (std::string_view path : paths_) lowered_.push_back(AsciiLower(path));
+  folded_.reserve(paths_.size());
+  for (size_t i = 0; i < lowered_.size(); ++i) folded_.emplace(lowered_[i], i);
+  foldedBuilt_ = true;
+}
+
+std::vector<size_t> LiteralIndex::Find(std::string_view path) const {
+  std::vector<size_t> found;
+  auto [first, last] = exact_.equal_range(path);
+  for (auto it = first; it != last; ++it) found.push_back(it->second);
+  if (!found.empty()) {
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+  if (!foldedBuilt_) BuildFolded();
+  const std::string key = AsciiLower(path);
+  auto [foldedFirst, foldedLast] = folded_.equal_range(key);
+  for (auto it = foldedFirst; it != foldedLast; ++it) found.push_back(it->second);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace arch

@@ -1,0 +1,113 @@
+// Reading member information from libzip (and the raw central directory for flags and times).
+#include "members.h"
+
+#include "cdscan.h"
+#include "names.h"
+
+#include <sys/stat.h>
+
+namespace arch {
+
+namespace {
+
+constexpr zip_uint32_t kDosDirectory = 0x10;
+constexpr zip_uint32_t kDosReadOnly = 0x01;
+constexpr unsigned kDefaultFileMode = 0666;
+constexpr unsigned kReadOnlyFileMode = 0444;
+constexpr zip_uint16_t kDeflateLevelBits = 0x0006;
+
+struct MethodLabel {
+  zip_uint16_t method;
+  const char* label;
+};
+
+constexpr MethodLabel kMethodLabels[] = {
+    {ZIP_CM_STORE, "Stored"}, {ZIP_CM_SHRINK, "Shrunk"},   {ZIP_CM_REDUCE_1, "Reduce1"},
+    {ZIP_CM_REDUCE_2, "Reduce2"}, {ZIP_CM_REDUCE_3, "Reduce3"}, {ZIP_CM_REDUCE_4, "Reduce4"},
+    {ZIP_CM_IMPLODE, "Implode"}, {ZIP_CM_DEFLATE64, "Defl64"}, {ZIP_CM_BZIP2, "BZip2"},
+    {ZIP_CM_LZMA, "LZMA"},     {ZIP_CM_LZMA2, "LZMA2"},   {ZIP_CM_XZ, "XZ"},
+    {93, "Zstd"},              {ZIP_CM_PPMD, "PPMd"},     {ZIP_CM_WAVPACK, "WavPack"},
+    {ZIP_CM_JPEG, "JPEG"},     {ZIP_CM_TERSE, "Terse"},   {ZIP_CM_LZ77, "LZ77"},
+};
+
+// Deflate's general purpose bits 1-2 tell the level class: normal, maximum, fast, super fast.
+constexpr const char* kDeflateLabels[] = {"DeflatN", "DeflatX", "DeflatF", "DeflatS"};
+
+void ApplyAttributes(zip_t* za, Member& member) {
+  zip_uint8_t opsys = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(za, member.index, 0, &opsys, &attributes) != 0) return;
+  const unsigned unixMode = attributes >> 16;
+  if (opsys == ZIP_OPSYS_UNIX && unixMode != 0) {
+    member.directory = member.directory || S_ISDIR(unixMode);
+    member.symlink = S_ISLNK(unixMode);
+    member.readOnly = (unixMode & S_IWUSR) == 0;
+    member.mode = unixMode & 0777;
+  } else {
+    member.directory = member.directory || (attributes & kDosDirectory) != 0;
+    member.readOnly = (attributes & kDosReadOnly) != 0;
+  }
+  if (member.mode == 0) member.mode = member.readOnly ? kReadOnlyFileMode : kDefaultFileMode;
+}
+
+Failure LoadOne(zip_t* za, zip_uint64_t index, Member& member, std::string& why) {
+  zip_stat_t st;
+  if (zip_stat_index(za, index, 0, &st) != 0) {
+    why = ZipErrorText(zip_get_error(za));
+    return ClassifyZipError(zip_get_error(za), false);
+  }
+  member.index = index;
+  member.name = st.name != nullptr ? st.name : "";
+  member.display = DisplayName(member.name);
+  member.size = st.size;
+  member.compSize = st.comp_size;
+  member.crc = st.crc;
+  member.method = st.comp_method;
+  member.mtime = st.mtime;
+  member.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && st.encryption_method != ZIP_EM_NONE;
+  member.directory = !member.name.empty() && IsSeparator(member.name.back());
+  ApplyAttributes(za, member);
+  return Failure::None;
+}
+
+// The raw scan must describe the very entries libzip read; anything else is ignored.
+bool ApplyRawEntries(const std::string& path, std::vector<Member>& members) {
+  std::vector<RawEntry> raw;
+  if (!ScanCentralDirectory(path, members.size(), raw)) return false;
+  for (size_t i = 0; i < members.size(); ++i)
+    if (raw[i].crc != members[i].crc || raw[i].compSize != members[i].compSize) return false;
+  for (size_t i = 0; i < members.size(); ++i) {
+    members[i].flags = raw[i].flags;
+    members[i].dosTime = raw[i].dosTime;
+  }
+  return true;
+}
+
+}  // namespace
+
+Failure LoadMembers(zip_t* za, const std::string& path, std::vector<Member>& members, std::string& why) {
+  const zip_int64_t count = zip_get_num_entries(za, 0);
+  members.clear();
+  members.resize(count > 0 ? static_cast<size_t>(count) : 0);
+  for (size_t i = 0; i < members.size(); ++i)
+    if (Failure failure = LoadOne(za, i, members[i], why); failure != Failure::None) return failure;
+  if (!ApplyRawEntries(path, members))
+    for (Member& member : members) member.dosTime = DosTimeFromUnix(member.mtime);
+  return Failure::None;
+}
+
+std::vector<std::string_view> DisplayPaths(const std::vector<Member>& members) {
+  std::vector<std::string_view> paths;
+  paths.reserve(members.size());
+  for (const Member& member : members) paths.push_back(member.display);
+  return paths;
+}
+
+std::string MethodName(const Member& member) {
+  if (member.method == ZIP_CM_DEFLATE) return kDeflateLabels[(member.flags & kDeflateLevelBits) >> 1];
+  for (const MethodLabel& entry : kMethodLabels)
+    if (entry.method == member.method) return entry.label;
+  return "M" + std::to_string(member.method);
+}
+
+}  // namespace arch

@@ -1,0 +1,37 @@
+// The members of an open archive as both programs see them.
+#pragma once
+
+#include "archive.h"
+#include "ziptime.h"
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace arch {
+
+struct Member {
+  zip_uint64_t index = 0;
+  std::string name;     // UTF-8; names of old archives arrive converted from CP437
+  std::string display;  // as printed: control characters as '?'
+  zip_uint64_t size = 0, compSize = 0;
+  zip_uint32_t crc = 0;
+  zip_uint16_t method = 0;
+  zip_uint16_t flags = 0;  // general purpose bits, when the central directory could be read raw
+  DosTime dosTime = 0;
+  std::time_t mtime = 0;
+  unsigned mode = 0;       // permission bits to give an extracted file
+  bool encrypted = false, directory = false, symlink = false, readOnly = false;
+};
+
+Failure LoadMembers(zip_t* za, const std::string& path, std::vector<Member>& members, std::string& why);
+
+// The display paths, for selection by name.
+std::vector<std::string_view> DisplayPaths(const std::vector<Member>& members);
+
+// Short method name for the listing column (at most seven characters).
+std::string MethodName(const Member& member);
+
+}  // namespace arch

@@ -1,0 +1,26 @@
+// Member and file names: what a listing may print, ASCII case folding, path separators.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace arch {
+
+inline bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string AsciiLower(std::string_view text);
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+bool IsValidUtf8(std::string_view text);
+
+// The name as a listing prints it: control characters (C0, DEL, C1) and broken UTF-8 become '?',
+// so a name can never break a line or move a column.
+std::string DisplayName(std::string_view utf8);
+bool NeedsDisplayChange(std::string_view utf8);
+
+// The part after the last '/' or '\' (the whole text when there is none).
+std::string_view FileNamePart(std::string_view path);
+
+bool HasWildcard(std::string_view text);
+
+}  // namespace arch

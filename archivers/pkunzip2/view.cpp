@@ -1,0 +1,70 @@
+// Writing members to standard output. The header (banner, notice, blank, "Searching ZIP: ...",
+// blank, "Extracting: <member>", blank) comes first, always, even when the member is missing;
+// nothing on standard error may come between it and the data.
+#include "view.h"
+
+#include "banner.h"
+#include "copy.h"
+#include "match.h"
+#include "names.h"
+#include "report.h"
+#include "source.h"
+#include "zipname.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace pkunzip {
+
+namespace {
+
+void PrintExtracting(const std::string& name) { std::printf("Extracting: %s\n\n", arch::DisplayName(name).c_str()); }
+
+int WriteMember(zip_t* za, const arch::Member& m) {
+  if (m.directory) return kOk;
+  if (m.encrypted) {
+    arch::Report(m.display, "cannot show it: it is encrypted (passwords are not supported)");
+    return kWarning;
+  }
+  if (!arch::FlushOutput()) return kDiskFull;
+  const CopyResult r = CopyMemberData(za, m.index, STDOUT_FILENO);
+  if (r.failure == arch::Failure::None) return kOk;
+  arch::Report(m.display, r.crc ? "CRC error: the data shown is damaged" : (r.writing ? "cannot write it: " : "cannot read it: ") + r.why);
+  return r.crc ? kWarning : ExitFor(r.failure);
+}
+
+int ShowNamed(OpenedArchive& opened, const std::vector<std::string>& names, Outcome& outcome) {
+  const std::vector<std::string_view> paths = arch::DisplayPaths(opened.members);
+  const arch::LiteralIndex index(paths);
+  size_t missing = 0;
+  for (size_t n = 0; n < names.size(); ++n) {
+    if (n > 0) PrintExtracting(names[n]);
+    const std::vector<size_t> found = index.Find(names[n]);
+    if (found.empty()) {
+      arch::Report(arch::DisplayName(names[n]), "no such member in " + arch::DisplayName(opened.zipFile));
+      ++missing;
+    }
+    for (size_t i : found) outcome.Note(WriteMember(opened.archive.Get(), opened.members[i]));
+  }
+  if (missing > 0) outcome.Note(missing == names.size() ? kNothingFound : kWarning);
+  return outcome.Code();
+}
+
+}  // namespace
+
+int ViewMembers(const Request& request) {
+  PrintHeader(arch::ResolveZipName(request.zipFile));
+  if (!request.names.empty()) PrintExtracting(request.names.front());
+  OpenedArchive opened;
+  if (int code = OpenAndLoad(request.zipFile, opened); code != kOk) return code;
+  Outcome outcome;
+  if (!request.names.empty()) return ShowNamed(opened, request.names, outcome);
+  for (const arch::Member& m : opened.members) {
+    if (m.directory) continue;
+    PrintExtracting(m.display);
+    outcome.Note(WriteMember(opened.archive.Get(), m));
+  }
+  return outcome.Code();
+}
+
+}  // namespace pkunzip
