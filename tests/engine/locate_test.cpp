@@ -125,6 +125,47 @@ TEST_F(ArchiverSearch, BothUsableNamesPassTheCheck)
     EXPECT_EQ(CheckArchivers(NULLHANDLE, "pkzip2", (second_ + "/pkunzip2").c_str()), 1);
 }
 
+TEST_F(ArchiverSearch, OnlyAProgramForAnotherSystemIsRefusedWithItsMessage)
+{
+    MakeProgram(second_ + "/pkzip", Kind::DosProgram);
+    MakeProgram(second_ + "/pkunzip2", Kind::Runnable);
+    pmtest::answerMessageBox(0).expectText("PKZIP cannnt be run under OS/2").press(MBID_OK);
+    EXPECT_EQ(FindArchivers(), 0);
+    EXPECT_STREQ(PkzipProgram, "pkzip");
+    EXPECT_STREQ(PkunzipProgram, "pkunzip");
+    EXPECT_EQ(StoredText(KeyPkzip), "<missing>");
+}
+
+TEST_F(ArchiverSearch, AMissingExtractorIsToldAndNothingIsStored)
+{
+    MakeProgram(first_ + "/pkzip2", Kind::Runnable);
+    pmtest::answerMessageBox(0).expectText("PKUNZIP not found in your path").press(MBID_OK);
+    EXPECT_EQ(FindArchivers(), 0);
+    EXPECT_STREQ(PkzipProgram, "pkzip2");
+    EXPECT_STREQ(PkunzipProgram, "pkunzip");
+    EXPECT_EQ(StoredText(KeyPkzip), "<missing>");
+    EXPECT_EQ(StoredText(KeyPkunzip), "<missing>");
+    ASSERT_EQ(pmtest::shown().size(), 1u);
+}
+
+TEST_F(ArchiverSearch, NoArchiverAtAllIsOneMessage)
+{
+    pmtest::answerMessageBox(0).expectText("PKZIP not found in your path").press(MBID_OK);
+    EXPECT_EQ(FindArchivers(), 0);
+    EXPECT_EQ(pmtest::shown().size(), 1u);
+}
+
+TEST_F(ArchiverSearch, NamedProgramsThatFailAreToldOneAtATime)
+{
+    MakeProgram(first_ + "/dospkunzip", Kind::DosProgram);
+    std::string missing = root_ + "/nowhere/pkzip2";
+    pmtest::answerMessageBox(0).expectText("Could not find " + missing).press(MBID_OK);
+    EXPECT_EQ(CheckArchivers(NULLHANDLE, missing.c_str(), "dospkunzip"), 0);
+    EXPECT_EQ(pmtest::shown().size(), 1u) << "the second name is not looked at";
+    pmtest::answerMessageBox(0).expectText("dospkunzip cannot be run under OS/2").press(MBID_OK);
+    EXPECT_EQ(CheckArchiverEntry(NULLHANDLE, "dospkunzip"), ArchiverCannotRun);
+}
+
 using ProgramDirectory = EngineTest;
 
 TEST_F(ProgramDirectory, FromVeskadirUnchangedOrFromTheRunningProgram)

@@ -192,3 +192,77 @@ TEST_F(Runner, ProgramMissingBehindTheCommandProcessor)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Runner, NoCommandProcessorIsToldAndClearsTheOldResult)
+{
+    RunChild("out old-listing\\n");
+    ASSERT_EQ(ExitCode, 0);
+    UnsetEnv("COMSPEC");
+    pmtest::answerMessageBox(0).expectText("Command processor not found").press(MBID_OK);
+    RunChild("out never");
+    EXPECT_NE(ExitCode, 0);
+    EXPECT_EQ(CapturedLines(), (LineList{"Command processor not found"}));
+    EXPECT_EQ(CommandRunning, 0);
+}
+
+TEST_F(Runner, ACommandProcessorThatCannotStartIsReportedAndClearsTheOldResult)
+{
+    RunChild("out old-listing\\n");
+    ASSERT_EQ(ExitCode, 0);
+    SetEnv("COMSPEC", Scratch() + "/no/such/cmd");
+    pmtest::answerMessageBox(0).expectText("Assert in misc line").press(MBID_NO);
+    RunChild("out never");
+    EXPECT_EQ(ExitCode, CommandNotStartedCode);
+    EXPECT_EQ(CapturedLines(),
+              (LineList{"Could not start the command processor " + Scratch() + "/no/such/cmd"}));
+    EXPECT_EQ(CommandRunning, 0);
+}
+
+// A second command that a message dispatched during the wait starts.
+constexpr USHORT WM_RUN_NESTED = WM_USER + 0x50;
+std::string NestedLine;
+USHORT NestedCode;
+LineList NestedLines;
+
+MRESULT NESTINGPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg != WM_RUN_NESTED)
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    std::strcpy(CommandLine, NestedLine.c_str());
+    RunCommand();
+    NestedCode = ExitCode;
+    NestedLines = CapturedLines();
+    return MRFROMSHORT(0);
+}
+
+TEST_F(Runner, ASecondCommandDuringTheWaitIsReportedAndBothComeOutWhole)
+{
+    WinRegisterClass(hab, "VskNesting", NESTINGPROC, 0, 0);
+    HWND nesting = WinCreateWindow(HWND_OBJECT, "VskNesting", "", 0, 0, 0, 0, 0, NULLHANDLE,
+                                   HWND_BOTTOM, 0, nullptr, nullptr);
+    ASSERT_NE(nesting, NULLHANDLE);
+    NestedLine = child_ + " out inner\\n exit 3";
+    NestedCode = 0;
+    ASSERT_TRUE(WinPostMsg(nesting, WM_RUN_NESTED, MPVOID, MPVOID));
+    pmtest::answerMessageBox(0).expectText("Assert in cmd line 50").press(MBID_NO);
+    RunChild("sleep 300 out outer\\n exit 4");
+    EXPECT_EQ(NestedCode, 3);
+    EXPECT_EQ(NestedLines, (LineList{"inner", ""}));
+    EXPECT_EQ(ExitCode, 4);
+    EXPECT_EQ(CapturedLines(), (LineList{"outer", ""}));
+    EXPECT_EQ(CommandRunning, 0);
+    WinDestroyWindow(nesting);
+}
+
+TEST_F(Runner, CommandLinesAreLoggedAsTheyRun)
+{
+    OpenLog();
+    RunChild("out 100%\\n");
+    CloseLog();
+    std::string log = ReadFile(Scratch() + "/state/veska/veska.log");
+    EXPECT_EQ(log, "*\n" + child_ + " out 100%\\n\n");
+}
+
+}  // namespace
