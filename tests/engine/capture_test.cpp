@@ -61,7 +61,9 @@ TEST(OutputCapture, LineRules)
         {std::string(1500, 'L'), {std::string(1000, 'L'), std::string(500, 'L')}},
         {thousand + "\n", {thousand, "", ""}},
         {thousand + "\r\n", {thousand, "", ""}},
-        {std::string(999, 'c') + "\rd\n", {std::string(999, 'c') + "d", ""}},
+        // A CR takes no room: 999 characters and one more fill the line.
+        {std::string(999, 'c') + "\rd\n", {std::string(999, 'c') + "d", "", ""}},
+        {std::string(998, 'c') + "\rd\n", {std::string(998, 'c') + "d", ""}},
         {thousand, {thousand, ""}},
         {std::string("nul\0byte\n", 9), {"nul", ""}},
     };

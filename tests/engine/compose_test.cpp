@@ -20,7 +20,7 @@ TEST(AppendCommandName, QuotesOnlyWhereNeeded)
         {"tab\there", "\"tab\there\""},
         {"say \"hi\".zip", "\"say \"\"hi\"\".zip\""},
         {"", ""},
-        {"$(rm -rf ~);x.zip", "$(rm -rf ~);x.zip"},
+        {"$(rm);x.zip", "$(rm);x.zip"},   // the command processor gives these no meaning
     };
     for (const QuoteCase& c : cases) {
         char line[PathBufferSize] = "pkzip2 -vo ";

@@ -65,7 +65,8 @@ TEST_F(ErrorDialog, SuccessShowsNothingAndStaysBusy)
     SetChildLine("exit 0");
     RunPkzipCommand();
     EXPECT_EQ(Busy, 1) << "what follows the command ends the busy state";
-    SetChildLine("exit 255");
+    SetEnv("COMSPEC", TestChildPath());
+    std::strcpy(CommandLine, "testchild exit 255");
     RunPkunzipCommand();
     EXPECT_TRUE(pmtest::shown().empty());
     Busy = 0;

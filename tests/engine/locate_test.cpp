@@ -112,7 +112,7 @@ TEST_F(ArchiverSearch, NamedProgramsAreCheckedAsGiven)
         {"dospkzip", ArchiverCannotRun},
         {root_ + "/no/such/pkzip2", ArchiverNotFound},
         {"no-such-pkzip", ArchiverNotFound},
-        {first_, ArchiverCannotRun},   // a directory is no program
+        {first_, ArchiverNotFound},   // a directory is no program file
     };
     for (const FileCase& c : cases)
         EXPECT_EQ(CheckArchiverFile(c.name.c_str()), c.result) << c.name;

@@ -78,10 +78,10 @@ TEST(ExitCodeText, TablesStartWithAMessageAndEndWithZero)
 
 TEST(ExitCodeText, NeverWritesPastTheBuffer)
 {
-    char text[12];
-    text[11] = 'z';
-    FormatExitCodeText(PkzipExitCodes, 15, text, 11);
-    EXPECT_EQ(text[11], 'z');
+    char text[13];
+    text[12] = 'z';
+    FormatExitCodeText(PkzipExitCodes, 15, text, 12);
+    EXPECT_EQ(text[12], 'z');
     EXPECT_STREQ(text, "Error 15:\nZ");
 }
 

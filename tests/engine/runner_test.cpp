@@ -83,14 +83,26 @@ TEST_F(Runner, ExitCodes)
         USHORT code;
     };
     const CodeCase cases[] = {
-        {"exit 0", 0},   {"exit 12", 12}, {"exit 255", 0}, {"exit 254", 254},
-        {"exit 1", 1},   {"signal 15", 128 + SIGTERM}, {"signal 9", 128 + SIGKILL},
+        {"exit 0", 0}, {"exit 12", 12}, {"exit 254", 254}, {"exit 1", 1},
+        {"signal 15", 128 + SIGTERM}, {"signal 9", 128 + SIGKILL},
     };
     for (const CodeCase& c : cases) {
         RunChild(c.commands);
         EXPECT_EQ(ExitCode, c.code) << c.commands;
     }
     EXPECT_EQ(CommandRunning, 0);
+}
+
+TEST_F(Runner, ACommandProcessorEndingWith255CountsAsSuccess)
+{
+    // The real cmd never ends with 255, so the test child stands in as the command processor.
+    SetEnv("COMSPEC", TestChildPath());
+    std::strcpy(CommandLine, "testchild out x exit 255");
+    RunCommand();
+    EXPECT_EQ(ExitCode, 0);
+    std::strcpy(CommandLine, "testchild exit 254");
+    RunCommand();
+    EXPECT_EQ(ExitCode, 254);
 }
 
 TEST_F(Runner, AllLinesWithoutTheLimit)

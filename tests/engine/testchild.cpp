@@ -91,13 +91,18 @@ int Run(const std::vector<std::string>& words)
             // A grandchild that would run on for good, holding the output pipe; it writes
             // its process id to the named file so that a test can see it ended.
             std::string path = next();
+            std::string partial = path + ".part";
             if (fork() == 0) {
-                if (FILE* f = std::fopen(path.c_str(), "w")) {
+                if (FILE* f = std::fopen(partial.c_str(), "w")) {
                     std::fprintf(f, "%d\n", static_cast<int>(getpid()));
                     std::fclose(f);
+                    std::rename(partial.c_str(), path.c_str());
                 }
                 PrintForever();
             }
+            // Go on only once the grandchild is known, so a test can look for it afterwards.
+            for (int tries = 0; tries < 2000 && access(path.c_str(), F_OK) != 0; ++tries)
+                usleep(1000);
         } else if (w == "sleep") {
             usleep(static_cast<useconds_t>(std::stoi(next())) * 1000);
         } else {
