@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -25,12 +26,15 @@ const char ModuleMisc[] = "misc";
 constexpr USHORT PromptStyle = MB_SYSTEMMODAL | MB_YESNO;
 constexpr USHORT AbortExitCode = 1;
 
-// A worker's question, answered on the main thread.
+// A worker's question, answered on the main thread. One question is out at a time, and its
+// semaphore lives as long as the process: a semaphore closed right after its wait could be
+// freed while the main thread is still inside the call that cleared it.
 struct PromptRequest {
     const char* Text;
     USHORT Answer;
-    RAMSEM Answered;
 };
+std::mutex PromptLock;
+RAMSEM PromptAnswered;
 
 // The first message of an error-information block.
 const char* FirstErrorMessage(PERRINFO info)
@@ -49,7 +53,7 @@ MRESULT REPORTWNDPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     auto* request = static_cast<PromptRequest*>(PVOIDFROMMP(mp1));
     request->Answer = ShowMessage(request->Text, HWND_DESKTOP, PromptStyle);
-    DosSemClear(&request->Answered);
+    DosSemClear(&PromptAnswered);
     return MRFROMSHORT(0);
 }
 
@@ -58,16 +62,15 @@ MRESULT REPORTWNDPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 // on as after "No".
 USHORT AskFromWorker(const char* prompt)
 {
-    PromptRequest request = {prompt, MBID_NO, 0};
-    DosSemSet(&request.Answered);
+    std::lock_guard<std::mutex> oneAtATime(PromptLock);
+    PromptRequest request = {prompt, MBID_NO};
+    DosSemSet(&PromptAnswered);
     if (ReportWindow == NULLHANDLE
         || !WinPostMsg(ReportWindow, WM_SHOWPROMPT, MPFROMP(&request), MPVOID)) {
         std::fprintf(stderr, "%s\n", prompt);
-        request.Answer = MBID_NO;
-    } else {
-        DosSemWait(&request.Answered, SEM_INDEFINITE_WAIT);
+        return MBID_NO;
     }
-    DosCloseSem(&request.Answered);
+    DosSemWait(&PromptAnswered, SEM_INDEFINITE_WAIT);
     return request.Answer;
 }
 
