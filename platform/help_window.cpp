@@ -1,6 +1,7 @@
 // The help window: panels as HTML in a text browser, links between them, an index, history.
 #include "help_window.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <tuple>
@@ -146,9 +148,14 @@ void HelpWindow::FollowLink(const QUrl& url)
 
 void HelpWindow::Present()
 {
+    // A dialog's loop makes the dialog application-modal; as its transient window the help
+    // window stays usable (links, Back, Index) while the dialog waits.
+    QWidget* modal = QApplication::activeModalWidget();
     if (isMinimized())
         showNormal();
     show();
+    if (QWindow* handle = windowHandle())
+        handle->setTransientParent(modal && modal != this ? modal->windowHandle() : nullptr);
     raise();
     activateWindow();
 }
