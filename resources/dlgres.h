@@ -1,0 +1,18 @@
+// Templates of the New file, Configuration, Defaults, Program locations, Introduction,
+// Installation and About dialogs, which the program registers with its other resources.
+#pragma once
+
+#include "pmres.h"
+
+extern const DLGTEMPLATEDEF AboutDialogTemplate;       // dialog 700
+extern const DLGTEMPLATEDEF NewDialogTemplate;         // dialog 900
+extern const DLGTEMPLATEDEF DefaultsDialogTemplate;    // dialog 1000
+extern const DLGTEMPLATEDEF InstallDialogTemplate;     // dialog 1100
+extern const DLGTEMPLATEDEF IntroDialogTemplate;       // dialog 1300
+extern const DLGTEMPLATEDEF ConfigDialogTemplate;      // dialog 2000
+extern const DLGTEMPLATEDEF LocationsDialogTemplate;   // dialog 2100
+
+// The same seven as resource rows (RT_DIALOG, id, template), to be copied into the
+// program's resource table.
+extern const PMRESOURCE SettingsDialogResources[];
+extern const USHORT SettingsDialogResourceCount;

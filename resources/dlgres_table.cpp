@@ -1,0 +1,16 @@
+// The resource rows of the New file, settings, first-run and About dialogs.
+#include "dlgres.h"
+#include "ids.h"
+
+const PMRESOURCE SettingsDialogResources[] = {
+    {RT_DIALOG, IDD_ABOUT, &AboutDialogTemplate},
+    {RT_DIALOG, IDD_NEW, &NewDialogTemplate},
+    {RT_DIALOG, IDD_DEFAULTS, &DefaultsDialogTemplate},
+    {RT_DIALOG, IDD_INSTALL, &InstallDialogTemplate},
+    {RT_DIALOG, IDD_INTRO, &IntroDialogTemplate},
+    {RT_DIALOG, IDD_CONFIG, &ConfigDialogTemplate},
+    {RT_DIALOG, IDD_LOCATIONS, &LocationsDialogTemplate},
+};
+
+const USHORT SettingsDialogResourceCount =
+    sizeof SettingsDialogResources / sizeof SettingsDialogResources[0];

@@ -1,0 +1,18 @@
+// Showing one of the program's own dialogs, owned by a given window.
+#include "dlgs.h"
+
+#include "diag.h"
+#include "pmwin.h"
+
+namespace {
+const char ModuleDlg[] = "dlg";
+}
+
+USHORT ShowProgramDialog(HWND owner, PFNWP procedure, USHORT id)
+{
+    USHORT result = WinDlgBox(HWND_DESKTOP, owner, procedure, NULLHANDLE, id, nullptr);
+    if (result != DID_ERROR)
+        return result;
+    ReportPmFailure(ModuleDlg, __LINE__);
+    return 0;
+}
