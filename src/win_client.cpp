@@ -106,10 +106,6 @@ MRESULT CLIENTWNDPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
         if (ExecuteCommand(SHORT1FROMMP(mp1)))
             return MRFROMSHORT(0);
         break;
-    case WM_CONTROL:
-        if (SHORT1FROMMP(mp1) == ID_MAIN_LISTBOX && SHORT2FROMMP(mp1) == LN_ENTER)
-            ViewDoubleClicked();
-        break;
     case WM_INITMENU:
         InitMenu();
         break;
