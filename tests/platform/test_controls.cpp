@@ -1,0 +1,124 @@
+// Control answers: buttons and radio groups, entry fields, multi-line fields and the clipboard, menus.
+#include "demo.h"
+#include "pmtest.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+class Controls : public PmTestFixture {
+protected:
+    HWND dlg = 0;
+
+    void SetUp() override
+    {
+        PmTestFixture::SetUp();
+        DemoRegisterResources();
+        dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, DEMODLGPROC, 0, IDD_DEMO, nullptr);
+        ASSERT_TRUE(dlg);
+    }
+    void TearDown() override
+    {
+        WinDestroyWindow(dlg);
+        PmTestFixture::TearDown();
+    }
+    LONG item(USHORT id, USHORT msg, MPARAM mp1 = 0, MPARAM mp2 = 0)
+    {
+        return SLONGFROMMR(WinSendDlgItemMsg(dlg, id, msg, mp1, mp2));
+    }
+    USHORT checked(USHORT id) { return (USHORT)item(id, BM_QUERYCHECK); }
+};
+
+TEST_F(Controls, RadioClicksExcludeOnlyWithinTheirGroup)
+{
+    struct Case {
+        USHORT click;
+        USHORT a1, a2, b1, b2;
+    } cases[] = {
+        {ID_RADIO_A2, 0, 1, 0, 1}, {ID_RADIO_B1, 0, 1, 1, 0}, {ID_RADIO_A1, 1, 0, 1, 0}, {ID_RADIO_A1, 1, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        item(c.click, BM_CLICK);
+        EXPECT_EQ(checked(ID_RADIO_A1), c.a1) << c.click;
+        EXPECT_EQ(checked(ID_RADIO_A2), c.a2) << c.click;
+        EXPECT_EQ(checked(ID_RADIO_B1), c.b1) << c.click;
+        EXPECT_EQ(checked(ID_RADIO_B2), c.b2) << c.click;
+    }
+    EXPECT_EQ(item(ID_RADIO_A2, BM_QUERYCHECKINDEX), 0);
+}
+
+TEST_F(Controls, SetCheckAnswersThePreviousStateAndChecksOnlyThatButton)
+{
+    EXPECT_EQ(item(ID_CHECK, BM_SETCHECK, MPFROMSHORT(1)), 0);
+    EXPECT_EQ(item(ID_CHECK, BM_SETCHECK, MPFROMSHORT(0)), 1);
+    item(ID_CHECK, BM_CLICK);
+    EXPECT_EQ(checked(ID_CHECK), 1);
+    // BM_SETCHECK is not a click: the group's other button stays as it was.
+    item(ID_RADIO_A2, BM_SETCHECK, MPFROMSHORT(1));
+    EXPECT_EQ(checked(ID_RADIO_A1), 1);
+}
+
+TEST_F(Controls, EntryFieldLimitAndDialogItemText)
+{
+    item(ID_NAME, EM_SETTEXTLIMIT, MPFROMSHORT(5));
+    WinSetDlgItemText(dlg, ID_NAME, "abc");
+    char buf[16];
+    EXPECT_EQ(WinQueryDlgItemText(dlg, ID_NAME, sizeof buf, buf), 3);
+    EXPECT_STREQ(buf, "abc");
+    // A program's own longer text is never cut: the limit grows to hold it.
+    WinSetDlgItemText(dlg, ID_NAME, "abcdefgh");
+    EXPECT_EQ(WinQueryDlgItemText(dlg, ID_NAME, sizeof buf, buf), 8);
+    EXPECT_EQ(WinQueryDlgItemText(dlg, ID_NAME, 4, buf), 3);
+    EXPECT_STREQ(buf, "abc");
+}
+
+TEST_F(Controls, MultiLineFieldAnswers)
+{
+    HWND mle = WinWindowFromID(dlg, ID_NOTES);
+    auto send = [&](USHORT msg, LONG a = 0, LONG b = 0) { return SLONGFROMMR(WinSendMsg(mle, msg, MPFROMLONG(a), MPFROMLONG(b))); };
+    send(MLM_DELETE, 0, send(MLM_QUERYTEXTLENGTH));
+    EXPECT_EQ(send(MLM_QUERYTEXTLENGTH), 0);
+    EXPECT_EQ(SLONGFROMMR(WinSendMsg(mle, MLM_INSERT, MPFROMP("one\rtwo\r\nthree"), 0)), 13);
+    EXPECT_EQ(pmtest::windowText(mle), "one\ntwo\nthree");
+    EXPECT_TRUE(send(MLM_SETSEL, 0, 0));
+    EXPECT_EQ(send(MLM_QUERYSEL, MLFQS_MINMAXSEL), 0);
+    EXPECT_EQ(send(MLM_COPY), 0);
+    send(MLM_SETSEL, 8, 4);
+    EXPECT_EQ(send(MLM_QUERYSEL, MLFQS_MINMAXSEL), (LONG)MAKEULONG(4, 8));
+    EXPECT_EQ(send(MLM_QUERYSEL, MLFQS_ANCHORSEL), 8);
+    EXPECT_EQ(send(MLM_QUERYSEL, MLFQS_CURSORSEL), 4);
+    EXPECT_EQ(send(MLM_COPY), 4);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "two\n");
+    // Insert replaces the selection and leaves the cursor after the text.
+    WinSendMsg(mle, MLM_INSERT, MPFROMP("2"), 0);
+    EXPECT_EQ(pmtest::windowText(mle), "one\n2three");
+    EXPECT_EQ(send(MLM_QUERYSEL, MLFQS_CURSORSEL), 5);
+    EXPECT_EQ(send(MLM_DELETE, 3, 100), 7);
+    EXPECT_EQ(pmtest::windowText(mle), "one");
+}
+
+TEST_F(Controls, MenuAttributesByIdInThePullDowns)
+{
+    HWND client;
+    HWND frame = DemoCreateFrame(&client);
+    HWND menu = WinWindowFromID(frame, FID_MENU);
+    ASSERT_TRUE(menu);
+    auto attr = [&](USHORT id, USHORT mask) {
+        return SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE), MPFROMSHORT(mask)));
+    };
+    EXPECT_EQ(attr(IDM_CHECKED, MIA_CHECKED), MIA_CHECKED);
+    EXPECT_TRUE(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_CHECKED, TRUE), MPFROM2SHORT(MIA_CHECKED, 0)));
+    EXPECT_EQ(attr(IDM_CHECKED, MIA_CHECKED), 0);
+    EXPECT_TRUE(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_SHOWDIALOG, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED)));
+    EXPECT_EQ(attr(IDM_SHOWDIALOG, MIA_DISABLED | MIA_CHECKED), MIA_DISABLED);
+    // Without the search flag only the bar's own items are found.
+    EXPECT_FALSE(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(IDM_CHECKED, FALSE), MPFROM2SHORT(MIA_CHECKED, 0)));
+    EXPECT_FALSE(WinSendMsg(menu, MM_SETITEMATTR, MPFROM2SHORT(4242, TRUE), MPFROM2SHORT(MIA_CHECKED, 0)));
+    char text[40];
+    WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(IDM_SHOWDIALOG, sizeof text), text);
+    EXPECT_STREQ(text, "~Dialog...\tCtrl+D");
+    WinDestroyWindow(frame);
+}
+
+}  // namespace

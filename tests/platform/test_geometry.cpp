@@ -1,0 +1,160 @@
+// PM coordinates: the SWP record, placement round trips, children kept at the lower edge, dialog units.
+#include "demo.h"
+#include "pmtest.h"
+
+#include <QWidget>
+#include <cstddef>
+
+QWidget* PmWidgetFromHwnd(HWND hwnd);
+
+namespace {
+
+class Geometry : public PmTestFixture {};
+
+TEST_F(Geometry, SwpIsTheDocumentedEighteenByteRecord)
+{
+    EXPECT_EQ(sizeof(SWP), 18u);
+    EXPECT_EQ(offsetof(SWP, fs), 0u);
+    EXPECT_EQ(offsetof(SWP, cy), 2u);
+    EXPECT_EQ(offsetof(SWP, cx), 4u);
+    EXPECT_EQ(offsetof(SWP, y), 6u);
+    EXPECT_EQ(offsetof(SWP, x), 8u);
+    EXPECT_EQ(offsetof(SWP, hwndInsertBehind), 10u);
+    EXPECT_EQ(offsetof(SWP, hwnd), 14u);
+}
+
+struct Placement {
+    SHORT x, y, cx, cy;
+};
+
+TEST_F(Geometry, FramePlacementRoundTripsInScreenCoordinates)
+{
+    HWND client;
+    HWND frame = DemoCreateFrame(&client);
+    const Placement cases[] = {{0, 40, 500, 300}, {100, 200, 640, 400}, {13, 77, 321, 211}};
+    for (const Placement& p : cases) {
+        SWP in{SWP_SIZE | SWP_MOVE | SWP_SHOW, p.cy, p.cx, p.y, p.x, HWND_TOP, frame};
+        ASSERT_TRUE(WinSetMultWindowPos(hab, &in, 1));
+        SWP out;
+        ASSERT_TRUE(WinQueryWindowPos(frame, &out));
+        EXPECT_EQ(out.x, p.x);
+        EXPECT_EQ(out.y, p.y);
+        EXPECT_EQ(out.cx, p.cx);
+        EXPECT_EQ(out.cy, p.cy);
+        EXPECT_EQ(out.hwnd, frame);
+        // Qt's top edge is the screen height minus the PM top, below the title bar.
+        QWidget* w = PmWidgetFromHwnd(frame);
+        LONG screenH = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+        EXPECT_EQ(w->geometry().bottom() + 1, screenH - p.y);
+        EXPECT_EQ(w->height(), p.cy - WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR));
+    }
+}
+
+TEST_F(Geometry, ClientSizeFollowsTheFrameWithWmSize)
+{
+    demoLog = DemoLog{};
+    HWND client;
+    HWND frame = DemoCreateFrame(&client);
+    WinSetWindowPos(frame, HWND_TOP, 10, 10, 400, 300, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+    int sizes = demoLog.sizes;
+    WinSetWindowPos(frame, 0, 0, 0, 500, 350, SWP_SIZE);
+    EXPECT_GT(demoLog.sizes, sizes);
+    RECTL frameRect, clientRect, menuRect;
+    WinQueryWindowRect(frame, &frameRect);
+    WinQueryWindowRect(client, &clientRect);
+    WinQueryWindowRect(WinWindowFromID(frame, FID_MENU), &menuRect);
+    EXPECT_EQ(clientRect.xRight, 500);
+    EXPECT_EQ(clientRect.yTop + menuRect.yTop + WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR), frameRect.yTop);
+    SWP title;
+    WinQueryWindowPos(WinWindowFromID(frame, FID_TITLEBAR), &title);
+    EXPECT_EQ(title.cx, 500);
+}
+
+TEST_F(Geometry, ChildKeepsItsDistanceFromTheLowerEdge)
+{
+    HWND client;
+    HWND frame = DemoCreateFrame(&client);
+    WinSetWindowPos(frame, HWND_TOP, 10, 10, 400, 300, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+    HWND button = WinCreateWindow(client, WC_BUTTON, "Add", WS_VISIBLE | BS_PUSHBUTTON, 20, 15, 80, 25,
+                                  client, HWND_BOTTOM, 7, nullptr, nullptr);
+    QWidget* w = PmWidgetFromHwnd(button);
+    RECTL rc;
+    for (SHORT height : {300, 420, 260}) {
+        WinSetWindowPos(frame, 0, 0, 0, 400, height, SWP_SIZE);
+        WinQueryWindowRect(client, &rc);
+        EXPECT_EQ(w->geometry().bottom() + 1, rc.yTop - 15) << height;
+        SWP swp;
+        WinQueryWindowPos(button, &swp);
+        EXPECT_EQ(swp.y, 15);
+        EXPECT_EQ(swp.x, 20);
+    }
+}
+
+TEST_F(Geometry, MappingPointsBetweenWindowsAndTheDesktop)
+{
+    HWND client;
+    HWND frame = DemoCreateFrame(&client);
+    WinSetWindowPos(frame, HWND_TOP, 50, 60, 400, 300, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+    POINTL p{5, 7};
+    ASSERT_TRUE(WinMapWindowPoints(client, HWND_DESKTOP, &p, 1));
+    EXPECT_EQ(p.x, 55);
+    EXPECT_EQ(p.y, 67);   // the client sits at the frame's lower edge
+    ASSERT_TRUE(WinMapWindowPoints(HWND_DESKTOP, client, &p, 1));
+    EXPECT_EQ(p.x, 5);
+    EXPECT_EQ(p.y, 7);
+}
+
+TEST_F(Geometry, DialogTemplatesAreInDialogUnits)
+{
+    DemoRegisterResources();
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, DEMODLGPROC, 0, IDD_DEMO, nullptr);
+    ASSERT_TRUE(dlg);
+    HPS hps = WinGetPS(dlg);
+    FONTMETRICS fm;
+    ASSERT_TRUE(GpiQueryFontMetrics(hps, sizeof fm, &fm));
+    WinReleasePS(hps);
+    SWP d, ok;
+    WinQueryWindowPos(dlg, &d);
+    WinQueryWindowPos(WinWindowFromID(dlg, DID_OK), &ok);
+    EXPECT_EQ(d.cx, 254 * fm.lAveCharWidth / 4);
+    EXPECT_EQ(d.cy, 176 * fm.lMaxBaselineExt / 8);
+    EXPECT_EQ(ok.x, 6 * fm.lAveCharWidth / 4);
+    EXPECT_EQ(ok.y, 6 * fm.lMaxBaselineExt / 8);
+    EXPECT_EQ(ok.cx, 40 * fm.lAveCharWidth / 4);
+    WinDestroyWindow(dlg);
+}
+
+TEST_F(Geometry, MaximizeTellsTheWindowWithTheNewState)
+{
+    HWND client;
+    HWND frame = DemoCreateFrame(&client);
+    WinSetWindowPos(frame, HWND_TOP, 10, 10, 300, 200, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+    demoLog = DemoLog{};
+    WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
+    EXPECT_NE(std::find(demoLog.messages.begin(), demoLog.messages.end(), WM_MINMAXFRAME), demoLog.messages.end());
+    SWP swp;
+    WinQueryWindowPos(frame, &swp);
+    EXPECT_TRUE(swp.fs & SWP_MAXIMIZE);
+    WinSetWindowPos(frame, 0, 0, 0, 0, 0, SWP_RESTORE);
+    WinQueryWindowPos(frame, &swp);
+    EXPECT_FALSE(swp.fs & SWP_MAXIMIZE);
+}
+
+TEST_F(Geometry, FontMetricsFollowThePresentationParameter)
+{
+    HWND client;
+    DemoCreateFrame(&client);
+    HWND list = WinCreateWindow(client, WC_LISTBOX, "", WS_VISIBLE, 0, 0, 100, 100, client, HWND_TOP, 9, nullptr, nullptr);
+    char fixed[] = "10.System Monospaced";
+    ASSERT_TRUE(WinSetPresParam(list, PP_FONTNAMESIZE, sizeof fixed, fixed));
+    FONTMETRICS fm;
+    HPS hps = WinGetPS(list);
+    GpiQueryFontMetrics(hps, sizeof fm, &fm);
+    WinReleasePS(hps);
+    EXPECT_TRUE(fm.fsType & FM_TYPE_FIXED);
+    EXPECT_EQ(fm.sNominalPointSize, 100);
+    char missing[] = "10.No Such Face At All";
+    EXPECT_FALSE(WinSetPresParam(list, PP_FONTNAMESIZE, sizeof missing, missing));
+}
+
+}  // namespace
