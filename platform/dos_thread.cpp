@@ -2,6 +2,7 @@
 #include "pmdos.h"
 
 #include <atomic>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -22,6 +23,8 @@ APIRET DosCreateThread(PFNTHREAD pfn, PVOID pArg, PTID ptid)
         thread.detach();
     } catch (const std::system_error&) {
         return ERROR_MAX_THRDS_REACHED;
+    } catch (const std::bad_alloc&) {
+        return ERROR_NOT_ENOUGH_MEMORY;
     }
     TID tid = ++lastThreadId;
     if (ptid)
