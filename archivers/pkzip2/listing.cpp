@@ -25,7 +25,7 @@ namespace pkzip {
 
 namespace {
 
-constexpr const char* kRowFormat = "%7s  %-7s %6s %5s  %-8s  %-5s  %-8s %-4s %s\n";
+constexpr const char* kRowFormat = "%7s  %-7s %-6s%5s  %-8s  %-5s  %-8s %-4s %s\n";
 constexpr int kLengthWidth = 7;
 constexpr int kSizeWidth = 6;
 constexpr int kYearModulo = 100;
@@ -33,7 +33,7 @@ constexpr int kYearModulo = 100;
 void PrintHeader(const std::string& zipFile) {
   std::printf("Listing ZIP: %s\n\n", arch::DisplayName(zipFile).c_str());
   std::printf(kRowFormat, "Length", "Method", "Size", "Ratio", "Date", "Time", "CRC-32", "Attr", "Name");
-  std::printf(kRowFormat, "------", "------", "------", "-----", "--------", "-----", "--------", "----", "----");
+  std::printf(kRowFormat, "------", "------", "------", " ----", "--------", "-----", "--------", "----", "----");
 }
 
 std::string Attributes(const arch::Member& member) {
@@ -48,7 +48,7 @@ std::string Attributes(const arch::Member& member) {
 void PrintMember(const arch::Member& member) {
   const arch::DosFields t = arch::SplitDosTime(member.dosTime);
   char line[128];
-  std::snprintf(line, sizeof line, "%7s  %-7s %6s %4d%%  %02u-%02u-%02u  %02u:%02u  %08x %-4s ",
+  std::snprintf(line, sizeof line, "%7s  %-7s %6s%4d%%  %02u-%02u-%02u  %02u:%02u  %08x %-4s ",
                 FitNumber(member.size, kLengthWidth).c_str(), arch::MethodName(member).c_str(),
                 FitNumber(member.compSize, kSizeWidth).c_str(), CompressionRatio(member.size, member.compSize),
                 t.month, t.day, t.year % kYearModulo, t.hour, t.minute, member.crc, Attributes(member).c_str());
@@ -58,8 +58,7 @@ void PrintMember(const arch::Member& member) {
 }
 
 void PrintTotals(std::uint64_t size, std::uint64_t compSize, size_t count) {
-  std::printf("%7s  %-7s %6s %5s  %-8s  %-5s  %-8s %-4s %s\n", "------", "", "------", "-----", "", "", "", "",
-              "-------");
+  std::printf(kRowFormat, "------", "", "------", " ----", "", "", "", "", "-------");
   const std::string files = std::to_string(count) + (count == 1 ? " file" : " files");
   char ratio[8];
   std::snprintf(ratio, sizeof ratio, "%4d%%", CompressionRatio(size, compSize));

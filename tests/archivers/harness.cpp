@@ -1,0 +1,177 @@
+// Child processes with captured output, and file helpers for the archiver tests.
+#include "harness.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <ftw.h>
+#include <poll.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace archtest {
+
+namespace {
+
+void ChildSetup(const RunOptions& options, int in, int out, int err) {
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(options.merged ? out : err, 2);
+  if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(120);
+  if (options.fileSizeLimit >= 0) {
+    rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  for (const std::string& entry : options.env) putenv(const_cast<char*>(entry.c_str()));
+}
+
+bool Drain(int& fd, std::string& into) {
+  char buffer[65536];
+  const ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n > 0) {
+    into.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+  if (n < 0 && errno == EINTR) return true;
+  close(fd);
+  fd = -1;
+  return false;
+}
+
+int RemoveEntry(const char* path, const struct stat*, int type, FTW*) {
+  if (type == FTW_DP) chmod(path, 0700);
+  return remove(path);
+}
+
+}  // namespace
+
+RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& options) {
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ChildSetup(options, in[0], out[1], err[1]);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  RunResult result;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+  int fds[2] = {out[0], err[0]};
+  while (fds[0] >= 0 || fds[1] >= 0) {
+    pollfd polls[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      result.timedOut = true;
+      kill(pid, SIGKILL);
+      break;
+    }
+    if (poll(polls, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    if (fds[0] >= 0 && (polls[0].revents & (POLLIN | POLLHUP))) Drain(fds[0], result.out);
+    if (fds[1] >= 0 && (polls[1].revents & (POLLIN | POLLHUP))) Drain(fds[1], result.err);
+  }
+  for (int fd : fds)
+    if (fd >= 0) close(fd);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(in[1]);
+  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+std::string ProgramDir() { return VSK_ARCHIVER_DIR; }
+std::string Program(const std::string& name) { return ProgramDir() + "/" + name; }
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && *base ? base : "/tmp") + "/vskarchXXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() { nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream data;
+  data << in.rdbuf();
+  return data.str();
+}
+
+void WriteFile(const std::string& path, const std::string& data) {
+  const size_t slash = path.rfind('/');
+  if (slash != std::string::npos) MakeDirs(path.substr(0, slash));
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << data;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+void MakeDirs(const std::string& path) {
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    mkdir(path.substr(0, slash).c_str(), 0755);
+    if (slash == std::string::npos) return;
+  }
+}
+
+void SetMtime(const std::string& path, time_t when) {
+  const timespec times[2] = {{when, 0}, {when, 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+time_t Mtime(const std::string& path) {
+  struct stat st {};
+  lstat(path.c_str(), &st);
+  return st.st_mtime;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+namespace {
+std::vector<std::string>* treeOut = nullptr;
+size_t treeRootLength = 0;
+int CollectEntry(const char* path, const struct stat*, int type, FTW*) {
+  std::string rel = std::string(path).substr(std::min(treeRootLength, std::strlen(path)));
+  if (rel.empty()) return 0;
+  if (type == FTW_D || type == FTW_DP) rel += '/';
+  treeOut->push_back(rel);
+  return 0;
+}
+}  // namespace
+
+std::vector<std::string> Tree(const std::string& root) {
+  std::vector<std::string> entries;
+  treeOut = &entries;
+  treeRootLength = root.size() + 1;
+  nftw(root.c_str(), CollectEntry, 16, FTW_PHYS);
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+}  // namespace archtest

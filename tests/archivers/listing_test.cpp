@@ -1,0 +1,205 @@
+// pkzip2 -v: the column layout, totals, every sort order, names that need care, big archives.
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+namespace archtest {
+namespace {
+
+struct Reference {
+  std::string name;
+  unsigned long long size, compSize;
+  std::string date, time, crc;
+};
+
+// What Python's zipfile reads from the archive, in central directory order.
+std::vector<Reference> ReadWithPython(const std::string& zip) {
+  const RunResult r = RunProgram({"python3", "-c", R"(
+import zipfile, sys
+for i in zipfile.ZipFile(sys.argv[1]).infolist():
+    y, mo, d, h, mi, s = i.date_time
+    print('%d\t%d\t%02d-%02d-%02d\t%02d:%02d\t%08x\t%s' % (i.file_size, i.compress_size, mo, d, y % 100, h, mi, i.CRC, i.filename))
+)", zip});
+  EXPECT_EQ(r.code, 0) << r.err;
+  std::vector<Reference> refs;
+  for (const std::string& line : Lines(r.out)) {
+    std::istringstream in(line);
+    Reference ref;
+    in >> ref.size >> ref.compSize >> ref.date >> ref.time >> ref.crc;
+    in.get();
+    std::getline(in, ref.name);
+    refs.push_back(ref);
+  }
+  return refs;
+}
+
+std::vector<std::string> Paths(const std::string& listing) {
+  std::vector<std::string> paths;
+  for (const std::string& line : MemberLines(listing)) paths.push_back(PathColumn(line));
+  return paths;
+}
+
+void ExpectColumnsMatch(const std::string& zip) {
+  const RunResult r = Pkzip({"-vo", zip});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> lines = MemberLines(r.out);
+  const std::vector<Reference> refs = ReadWithPython(zip);
+  ASSERT_EQ(lines.size(), refs.size()) << r.out;
+  for (size_t i = 0; i < refs.size(); ++i) {
+    const std::string& line = lines[i];
+    EXPECT_EQ(std::stoull(line.substr(0, 7)), refs[i].size) << line;
+    EXPECT_EQ(std::stoull(line.substr(17, 6)), refs[i].compSize) << line;
+    EXPECT_EQ(line.substr(27, 1), "%") << line;
+    EXPECT_EQ(line.substr(30, 8), refs[i].date) << line;
+    EXPECT_EQ(line.substr(40, 5), refs[i].time) << line;
+    EXPECT_EQ(line.substr(47, 8), refs[i].crc) << line;
+    EXPECT_EQ(PathColumn(line), refs[i].name) << line;
+  }
+}
+
+TEST(Listing, ColumnsOfAnInfoZipArchiveMatchWhatPythonReads) {
+  TempDir dir;
+  MakeSampleTree(dir / "tree");
+  ExpectColumnsMatch(InfoZip(dir / "tree", "../info.zip", {"."}));
+}
+
+TEST(Listing, ColumnsOfAPythonArchiveWithMethodsAndAttributes) {
+  TempDir dir;
+  const std::string zip = PythonSample(dir.path());
+  const RunResult r = Pkzip({"-vo", zip});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> lines = MemberLines(r.out);
+  ASSERT_EQ(lines.size(), 5u) << r.out;
+  EXPECT_EQ(lines[0].substr(9, 7), "Stored ");
+  EXPECT_EQ(lines[0].substr(56, 4), "dw--");
+  EXPECT_EQ(lines[1].substr(9, 7), "DeflatN");
+  EXPECT_EQ(lines[1].substr(56, 4), "-w--");
+  EXPECT_EQ(PathColumn(lines[4]), "caf\xc3\xa9.txt");  // CP437 0x82 comes out as UTF-8
+  EXPECT_EQ(lines[4].substr(30, 15), "02-29-20  12:30");
+}
+
+TEST(Listing, RuleLinesHeaderAndTotals) {
+  TempDir dir;
+  const std::string zip = PythonSample(dir.path());
+  const RunResult r = Pkzip({"-vo", zip});
+  int rules = 0;
+  for (const std::string& line : Lines(r.out)) rules += line.compare(0, 4, " ---") == 0;
+  EXPECT_EQ(rules, 2) << r.out;
+  const std::vector<std::string> all = Lines(r.out);
+  const std::string totals = all.back();
+  EXPECT_EQ(std::stoull(totals.substr(0, 7)), 15000u + 10240u + 6u);
+  EXPECT_EQ(PathColumn(totals), "5 files");
+  EXPECT_EQ(totals.substr(27, 1), "%");
+}
+
+struct SortCase {
+  const char* switchText;
+  std::vector<std::string> order;
+};
+
+TEST(Listing, EverySortOrder) {
+  TempDir dir;
+  const std::string zip = PythonSample(dir.path());
+  const std::string cafe = "caf\xc3\xa9.txt";
+  const SortCase cases[] = {
+      {"-vo", {"Text/", "Text/notes.txt", "zeta.bin", "alpha.DAT", cafe}},
+      {"-v", {"Text/", "Text/notes.txt", "zeta.bin", "alpha.DAT", cafe}},
+      {"-vn", {"alpha.DAT", cafe, "Text/", "Text/notes.txt", "zeta.bin"}},
+      {"-vrn", {"zeta.bin", "Text/notes.txt", "Text/", cafe, "alpha.DAT"}},
+      {"-ve", {"Text/", "zeta.bin", "alpha.DAT", cafe, "Text/notes.txt"}},
+      {"-vd", {"zeta.bin", cafe, "Text/", "Text/notes.txt", "alpha.DAT"}},
+      {"-vrd", {"alpha.DAT", "Text/notes.txt", "Text/", cafe, "zeta.bin"}},
+      {"-vs", {"Text/", "alpha.DAT", cafe, "zeta.bin", "Text/notes.txt"}},
+      {"-vrs", {"Text/notes.txt", "zeta.bin", cafe, "Text/", "alpha.DAT"}},
+  };
+  for (const SortCase& c : cases) {
+    const RunResult r = Pkzip({c.switchText, zip});
+    ASSERT_EQ(r.code, 0) << c.switchText << r.err;
+    EXPECT_EQ(Paths(r.out), c.order) << c.switchText;
+  }
+}
+
+TEST(Listing, ControlCharactersInNamesListSafely) {
+  TempDir dir;
+  const std::string zip = dir / "ctl.zip";
+  // Without the UTF-8 flag a name is CP437, where bytes below 0x20 are graphic characters; only
+  // CR, LF and TAB stay control characters then. With the flag, C1 controls can appear.
+  PythonZip(zip, R"(
+with zipfile.ZipFile(ZIP, 'w') as z:
+    z.writestr('line\nbreak.txt', b'1')
+    z.writestr('tab\there\r.txt', b'2')
+    z.writestr('next\u0085line\u00e9.txt', b'3')
+    z.writestr('esc\x1b[2J.txt', b'4')
+)");
+  const RunResult r = Pkzip({"-vo", zip});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Paths(r.out), (std::vector<std::string>{"line?break.txt", "tab?here?.txt", "next?line\xc3\xa9.txt",
+                                                     "esc\xe2\x86\x90[2J.txt"}));
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(Lines(r.out).size(), 12u);
+}
+
+TEST(Listing, BigNumbersShowInUnitsWithoutMovingColumns) {
+  TempDir dir;
+  const std::string zip = dir / "big.zip";
+  PythonZip(zip, R"(
+with zipfile.ZipFile(ZIP, 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('zeros.bin', bytes(12000000))
+)");
+  const RunResult r = Pkzip({"-vo", zip});
+  const std::vector<std::string> lines = MemberLines(r.out);
+  ASSERT_EQ(lines.size(), 1u) << r.out;
+  EXPECT_EQ(lines[0].substr(0, 7), " 11719K");
+  EXPECT_EQ(lines[0].substr(27, 1), "%");
+  EXPECT_EQ(PathColumn(lines[0]), "zeros.bin");
+  EXPECT_EQ(Lines(r.out).back().substr(0, 7), " 11719K");
+}
+
+TEST(Listing, Zip64Archives) {
+  TempDir dir;
+  WriteFile(dir / "input.txt", std::string(5000, 'z'));
+  const RunResult made = RunProgram({"sh", "-c", "zip -q -fz forced.zip - < input.txt"}, RunOptions{dir.path()});
+  ASSERT_EQ(made.code, 0) << made.err;
+  ExpectColumnsMatch(dir / "forced.zip");
+
+  const std::string many = dir / "many.zip";  // more members than the classic end record holds
+  PythonZip(many, R"(
+with zipfile.ZipFile(ZIP, 'w') as z:
+    for i in range(70000):
+        z.writestr('m/%05d' % i, b'')
+)");
+  const RunResult r = Pkzip({"-vo", many});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> lines = MemberLines(r.out);
+  ASSERT_EQ(lines.size(), 70000u);
+  EXPECT_EQ(PathColumn(lines[69999]), "m/69999");
+  EXPECT_EQ(PathColumn(Lines(r.out).back()), "70000 files");
+}
+
+TEST(Listing, NamesNarrowTheListingAndMessagesStayOutOfTheMemberSection) {
+  TempDir dir;
+  const std::string zip = PythonSample(dir.path());
+  RunOptions merged;
+  merged.merged = true;
+  const RunResult r = Pkzip({"-vo", zip, "*.TXT", "nothing*"}, merged);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(Paths(r.out), (std::vector<std::string>{"Text/notes.txt", "caf\xc3\xa9.txt"}));
+  EXPECT_NE(r.out.find("nothing*"), std::string::npos);
+  EXPECT_EQ(Pkzip({"-vo", zip, "nothing*"}).code, 12);
+}
+
+TEST(Listing, AnEmptyArchiveListsNoMembers) {
+  TempDir dir;
+  const std::string zip = dir / "empty.zip";
+  WriteFile(zip, std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+  const RunResult r = Pkzip({"-vo", zip});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(MemberLines(r.out).empty());
+  EXPECT_EQ(PathColumn(Lines(r.out).back()), "0 files");
+}
+
+}  // namespace
+}  // namespace archtest
