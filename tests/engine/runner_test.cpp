@@ -278,3 +278,35 @@ TEST_F(Runner, CommandLinesAreLoggedAsTheyRun)
 }
 
 }  // namespace
+
+namespace {
+
+// Messages a window receives while a command runs.
+std::vector<USHORT> Received;
+
+MRESULT RECORDINGPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_CHAR || msg == WM_FILEDROPQUERY || msg == WM_USER + 7 || msg == WM_MOUSEMOVE)
+        Received.push_back(msg);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(Runner, TheWaitRefusesInputButDeliversEverythingElse)
+{
+    WinRegisterClass(hab, "VskRecording", RECORDINGPROC, 0, 0);
+    HWND window = WinCreateWindow(HWND_OBJECT, "VskRecording", "", 0, 0, 0, 0, 0, NULLHANDLE,
+                                  HWND_BOTTOM, 0, nullptr, nullptr);
+    ASSERT_NE(window, NULLHANDLE);
+    Received.clear();
+    WinPostMsg(window, WM_CHAR, MPFROMSHORT(KC_CHAR), MPFROMSHORT('a'));
+    WinPostMsg(window, WM_FILEDROPQUERY, MPVOID, MPVOID);
+    WinPostMsg(window, WM_MOUSEMOVE, MPVOID, MPVOID);
+    WinPostMsg(window, WM_USER + 7, MPVOID, MPVOID);
+    RunChild("sleep 200 out done");
+    EXPECT_EQ(Received, std::vector<USHORT>{WM_USER + 7});
+    EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), WaitPointer) << "mouse movement shows the wait pointer";
+    EXPECT_EQ(CapturedLines(), (LineList{"done"}));
+    WinDestroyWindow(window);
+}
+
+}  // namespace
