@@ -88,8 +88,10 @@ TEST_F(DialogHelpers, FatalPopupShowsTheTextAndWaits)
     pmtest::answerMessageBox(0).expectText("Error loading /x/veska.so").press(MBID_OK);
     testing::internal::CaptureStderr();
     FatalPopup("Error loading /x/veska.so");
+    // With the trace on (VESKAAUX) the trace carries the text, without a line end.
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.rfind("Error loading /x/veska.so\n", 0), 0u) << err;
+    EXPECT_EQ(err.rfind("Error loading /x/veska.so", 0), 0u) << err;
+    EXPECT_EQ(err.find("Error loading", 1), std::string::npos) << "written once";
     ASSERT_EQ(pmtest::shown().size(), 1u);
     EXPECT_TRUE(pmtest::shown()[0].messageBox);
 }

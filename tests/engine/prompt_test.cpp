@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -17,15 +18,21 @@ using InternalErrorPrompt = EngineTest;
 
 TEST_F(InternalErrorPrompt, NoCarriesOnAndTheFirstReportHasNoLastError)
 {
-    pmtest::answerMessageBox(0)
-        .expectText("Assert in cmd line 50")
-        .expectText("Last error: n/a")
-        .expectText("Abort VESKA?")
-        .press(MBID_NO);
-    EXPECT_EQ(ReportInternalError("cmd", 50), MBID_NO);
-    ASSERT_EQ(pmtest::shown().size(), 1u);
-    EXPECT_TRUE(pmtest::shown()[0].messageBox);
-    EXPECT_EQ(pmtest::shown()[0].title, "VESKA");
+    // The first report of a process: run in a process of its own, since an earlier platform
+    // failure would stay reported for the rest of the run.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            pmtest::answerMessageBox(0).press(MBID_NO);
+            bool carriedOn = ReportInternalError("cmd", 50) == MBID_NO;
+            const auto& shown = pmtest::shown();
+            bool asDocumented = shown.size() == 1 && shown[0].messageBox && shown[0].title == "VESKA"
+                                && shown[0].text.find("Assert in cmd line 50") != std::string::npos
+                                && shown[0].text.find("Last error: n/a") != std::string::npos
+                                && shown[0].text.find("Abort VESKA?") != std::string::npos;
+            std::_Exit(carriedOn && asDocumented ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(InternalErrorPrompt, AfterAPlatformFailureTheLastErrorIsNamed)
