@@ -144,6 +144,8 @@ bool isControl(const Window* w)
 bool keepsKeyFromQt(const Window* w, MPARAM mp2)
 {
     USHORT vk = SHORT2FROMMP(mp2);
+    bool arrow = vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN;
+    if (arrow) return w->kind == Kind::Button;   // arrows move within the group, not along Qt's chain
     if (vk != VK_TAB && vk != VK_BACKTAB) return false;
     return !(w->kind == Kind::Mle && !(w->style & MLS_IGNORETAB));
 }

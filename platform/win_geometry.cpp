@@ -211,7 +211,7 @@ void zOrder(Window* w, HWND behind)
     if (!w->widget) return;
     // Only the stacking changes: the order of the children stays the creation (Tab) order.
     if (behind == HWND_BOTTOM) w->widget->lower();
-    else w->widget->raise();
+    else if (!w->widget->isWindow() || QGuiApplication::platformName() != "offscreen") w->widget->raise();
 }
 
 }  // namespace

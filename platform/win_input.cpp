@@ -92,6 +92,7 @@ bool postMouse(HWND hwnd, QMouseEvent* m, QWidget* target)
     if (!msg || !w || !w->widget) return false;
     QPoint p = target->mapTo(w->widget.data(), m->position().toPoint());
     SHORT x = (SHORT)p.x(), y = (SHORT)(w->widget->height() - 1 - p.y());
+    if (m->type() == QEvent::MouseButtonDblClick) dropPendingPress(hwnd, (USHORT)(msg - 2));
     postInput(hwnd, msg, MPFROM2SHORT(x, y), MPFROM2SHORT(0, modifierFlags(m->modifiers())), m->clone(), target);
     return true;
 }

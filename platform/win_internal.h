@@ -89,6 +89,7 @@ void fillSwp(const Window* w, SWP* swp);
 void postInput(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, QEvent* original, QWidget* target);
 bool replayCurrentInput(HWND hwnd, USHORT msg, bool* accepted);   // from WinDefWindowProc
 bool replayingInput();
+void dropPendingPress(HWND hwnd, USHORT downMsg);
 void onWidgetResized(HWND hwnd);
 void onWindowStateChanged(HWND hwnd);
 USHORT menuHelpId(QWidget* menuPopup);

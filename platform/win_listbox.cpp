@@ -138,7 +138,9 @@ protected:
     {
         // The second click of a double click does not toggle the line again.
         LONG row = rowAt(e->position().toPoint().y());
-        if (row >= 0) cursor = row;
+        if (row < 0) return;
+        cursor = row;
+        if (!multiple()) select(row, true);
         viewport()->update();
     }
 

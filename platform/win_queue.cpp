@@ -149,6 +149,19 @@ void postInput(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, QEvent* original, 
 
 bool replayingInput() { return replaying; }
 
+// Qt reports the second click of a double click as a press and then a double click; PM has
+// only the double click, so the press still waiting in the queue is taken back.
+void dropPendingPress(HWND hwnd, USHORT downMsg)
+{
+    std::lock_guard<std::mutex> g(queueLock);
+    for (auto it = queue.rbegin(); it != queue.rend(); ++it) {
+        if (it->hwnd != hwnd || it->msg != downMsg || !it->reserved) continue;
+        forget(it->reserved);
+        queue.erase(std::next(it).base());
+        return;
+    }
+}
+
 bool replayCurrentInput(HWND hwnd, USHORT msg, bool* accepted)
 {
     if (current.empty()) return false;

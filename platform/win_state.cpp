@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,10 +98,13 @@ BOOL WinEnableWindow(HWND hwnd, BOOL fEnable)
     return TRUE;
 }
 
+// A window inside a disabled frame (one that owns an open dialog) takes no input either.
 BOOL WinIsWindowEnabled(HWND hwnd)
 {
     Window* w = find(hwnd);
-    return w && !(w->style & WS_DISABLED) && w->enabled ? TRUE : FALSE;
+    for (; w; w = peek(w->parent))
+        if ((w->style & WS_DISABLED) || !w->enabled) return FALSE;
+    return TRUE;
 }
 
 BOOL WinShowWindow(HWND hwnd, BOOL fShow)
@@ -146,7 +150,7 @@ BOOL WinSetActiveWindow(HWND, HWND hwnd)
     HWND frame = frameOf(hwnd);
     Window* w = frame ? find(frame) : (find(hwnd), nullptr);
     if (!w || !w->widget) return FALSE;
-    w->widget->raise();
+    if (QGuiApplication::platformName() != "offscreen") w->widget->raise();   // it only warns there
     w->widget->activateWindow();
     trackedActive = frame;
     return TRUE;

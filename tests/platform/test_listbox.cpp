@@ -114,7 +114,12 @@ TEST_F(ListBox, DoubleClickReachesTheOwnerAsButton1DblClk)
     demoLog = DemoLog{};
     auto* area = static_cast<QAbstractScrollArea*>(PmWidgetFromHwnd(list));
     int h = area->fontMetrics().height();
-    QTest::mouseDClick(area->viewport(), Qt::LeftButton, {}, QPoint(20, 3 * h + h / 2));
+    // What Qt delivers for a real double click: the second press comes before the double click.
+    QPoint at(20, 3 * h + h / 2);
+    QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, at);
+    QTest::mousePress(area->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(area->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(area->viewport(), Qt::LeftButton, {}, at);
     pmtest::pumpUntil([] {
         return std::count(demoLog.messages.begin(), demoLog.messages.end(), WM_BUTTON1DBLCLK) > 0;
     }, 2000);
