@@ -91,6 +91,17 @@ void AppendEntry(char* line)
     EntryList.Cursor = entry;
 }
 
+// Captured lines hold at most OutputLineLimit characters; a longer text (never made by the
+// reader) is cut at the working line's end rather than written past it.
+void CopyLine(char* working, const char* text)
+{
+    std::size_t length = std::strlen(text);
+    if (length > WorkingLineSize - 1)
+        length = WorkingLineSize - 1;
+    std::memcpy(working, text, length);
+    working[length] = '\0';
+}
+
 }  // namespace
 
 void FreeEntryList()
@@ -112,7 +123,7 @@ void ParseListing()
     char working[WorkingLineSize];
     for (OutputLines.Cursor = OutputLines.Head; OutputLines.Cursor != nullptr;
          OutputLines.Cursor = OutputLines.Cursor->Next) {
-        std::snprintf(working, sizeof working, "%s", OutputLines.Cursor->Text);
+        CopyLine(working, OutputLines.Cursor->Text);
         if (std::strncmp(working, RuleText, RuleLength) == 0)
             memberSection = !memberSection;
         else if (memberSection)
