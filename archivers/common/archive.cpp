@@ -14,6 +14,8 @@ namespace arch {
 namespace {
 
 constexpr char kLocalHeaderSignature[] = {'P', 'K', 3, 4};
+constexpr char kEndSignature[] = {'P', 'K', 5, 6};
+constexpr off_t kEndSearch = 22 + 0xFFFF;  // the end record and the longest comment
 
 bool StartsWithLocalHeader(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -22,6 +24,22 @@ bool StartsWithLocalHeader(const std::string& path) {
   const ssize_t n = read(fd, head, sizeof head);
   close(fd);
   return n == static_cast<ssize_t>(sizeof head) && std::memcmp(head, kLocalHeaderSignature, sizeof head) == 0;
+}
+
+// A ZIP file whose end record is still there had its central directory damaged; without one
+// (and starting like a ZIP file) it was cut short.
+bool HasEndRecord(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  std::string tail;
+  if (fstat(fd, &st) == 0) {
+    const off_t length = st.st_size < kEndSearch ? st.st_size : kEndSearch;
+    tail.resize(static_cast<size_t>(length));
+    if (pread(fd, tail.data(), tail.size(), st.st_size - length) != length) tail.clear();
+  }
+  close(fd);
+  return tail.find(std::string(kEndSignature, sizeof kEndSignature)) != std::string::npos;
 }
 
 // libzip would take an empty file for an empty archive; a user who names one made a mistake,
@@ -94,8 +112,10 @@ Failure OpenArchive(const std::string& path, int flags, zip_t*& za, std::string&
   Failure failure = ClassifyZipError(&error, false);
   why = ZipErrorText(&error);
   if (failure == Failure::NotZip && code == ZIP_ER_NOZIP && StartsWithLocalHeader(path)) {
-    failure = Failure::Truncated;
-    why = "unexpected end of the ZIP file (its central directory is missing)";
+    const bool damaged = HasEndRecord(path);
+    failure = damaged ? Failure::Damaged : Failure::Truncated;
+    why = damaged ? "the ZIP file is damaged (its central directory cannot be read)"
+                  : "unexpected end of the ZIP file (its central directory is missing)";
   }
   zip_error_fini(&error);
   return failure;

@@ -151,6 +151,12 @@ void PrintResults(const AddRun& run) {
   }
 }
 
+bool WritesAnything(const std::vector<PlannedItem>& plan) {
+  for (const PlannedItem& item : plan)
+    if (item.write) return true;
+  return false;
+}
+
 int NothingToDo(const AddRun& run) {
   const char* what = run.request.action == Action::Freshen ? "no files found to freshen"
                    : run.request.action == Action::Update ? "no files found to update" : "no files found to add";
@@ -177,7 +183,7 @@ int WriteArchive(AddRun& run) {
   Packer packer(run.request.level, DirectoryOf(run.zipFile));
   std::string why;
   arch::Failure f = PackPlan(run, packer, why);
-  if (f == arch::Failure::None && run.plan.empty()) return NothingToDo(run);
+  if (f == arch::Failure::None && !WritesAnything(run.plan)) return NothingToDo(run);
   if (f == arch::Failure::None) f = HandToLibzip(run, why);
   if (f == arch::Failure::None) f = CommitArchive(run.archive, why);
   if (f != arch::Failure::None) return Fail("cannot write " + Shown(run.zipFile) + " (it is unchanged)", f, why);
@@ -202,7 +208,7 @@ int AddFiles(const Request& request) {
   PlanItems(run.archive.Get(), request.action, run.collected.items, run.plan, duplicates);
   for (const Problem& p : duplicates) arch::Report(Shown(p.path), p.why);
   run.problems = run.problems || !duplicates.empty();
-  if (run.plan.empty()) return NothingToDo(run);
+  if (!WritesAnything(run.plan)) return NothingToDo(run);
   if (int code = WriteArchive(run); code != kOk) return code;
   if (request.move && !SyncArchive(run.zipFile)) {
     arch::Report("cannot flush " + Shown(run.zipFile) + " to disk", "the original files are kept");

@@ -165,6 +165,30 @@ bool TakeIgnoringCase(Walker& w, const std::string& specDir, const std::string& 
   return found;
 }
 
+// The directory part of a typed name, each missing component looked up regardless of ASCII case.
+std::string ResolveDirectoryCase(const std::string& dir) {
+  struct stat st {};
+  if (dir.empty() || stat(dir.c_str(), &st) == 0) return dir;
+  std::string resolved = dir[0] == '/' ? "/" : "";
+  size_t start = dir[0] == '/' ? 1 : 0;
+  while (start < dir.size()) {
+    size_t end = dir.find('/', start);
+    if (end == std::string::npos) end = dir.size();
+    std::string part = dir.substr(start, end - start);
+    start = end + 1;
+    if (!part.empty() && stat((resolved + part).c_str(), &st) != 0) {
+      int err = 0;
+      for (const std::string& entry : ReadDirectoryNames(resolved, err))
+        if (arch::EqualIgnoringAsciiCase(entry, part)) {
+          part = entry;
+          break;
+        }
+    }
+    resolved += part + "/";
+  }
+  return resolved;
+}
+
 void SplitSpec(const std::string& spec, std::string& dir, std::string& name) {
   const size_t slash = spec.rfind('/');
   dir = slash == std::string::npos ? "" : spec.substr(0, slash + 1);
@@ -175,6 +199,7 @@ bool TakePattern(Walker& w, std::string spec) {
   std::replace(spec.begin(), spec.end(), '\\', '/');
   std::string dir, name;
   SplitSpec(spec, dir, name);
+  dir = ResolveDirectoryCase(dir);
   if (name.empty()) return TakeExisting(w, dir, "");
   if (!arch::HasWildcard(name)) {
     struct stat st {};

@@ -1,1 +1,103 @@
-// placeholder
+// Exit codes of both programs for bad command lines and bad archives; damaged input never
+// crashes, hangs or changes the archive.
+#include "fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace archtest {
+namespace {
+
+struct CodeCase {
+  std::vector<std::string> args;  // "ZIP" stands for the archive of the case
+  int code;
+};
+
+void ExpectCodes(const std::string& program, const std::string& zip, const std::vector<CodeCase>& cases,
+                 const std::string& cwd) {
+  for (const CodeCase& c : cases) {
+    std::vector<std::string> argv = {Program(program)};
+    for (const std::string& a : c.args) argv.push_back(a == "ZIP" ? zip : a);
+    RunOptions options;
+    options.cwd = cwd;
+    const RunResult r = RunProgram(argv, options);
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    EXPECT_EQ(r.code, c.code) << program << " " << shown << "\n" << r.err;
+    EXPECT_FALSE(r.timedOut) << shown;
+    if (c.code != 0) {
+      EXPECT_FALSE(r.err.empty()) << "no message for " << shown;
+    }
+  }
+}
+
+TEST(ExitCodes, BadCommandLines) {
+  TempDir dir;
+  const std::string zip = PythonSample(dir.path());
+  ExpectCodes("pkzip2", zip,
+              {{{}, 16}, {{"-x", "ZIP"}, 16}, {{"-a", "-d", "ZIP", "x"}, 16}, {{"-vo", "-ex", "ZIP"}, 16},
+               {{"-vq", "ZIP"}, 16}, {{"-vnd", "ZIP"}, 16}, {{"-a", "ZIP"}, 16}, {{"-d", "ZIP"}, 16},
+               {{"-ex", "-es", "ZIP", "f"}, 16}, {{"-r", "-vo", "ZIP"}, 16}, {{"-h"}, 0}},
+              dir.path());
+  ExpectCodes("pkunzip2", zip, {{{}, 10}, {{"-x", "ZIP"}, 10}, {{"-o", "-o", "ZIP"}, 10}, {{"--help"}, 0}},
+              dir.path());
+}
+
+TEST(ExitCodes, MissingAndNonZipFiles) {
+  TempDir dir;
+  WriteFile(dir / "text.zip", "this is no ZIP file at all\n");
+  WriteFile(dir / "empty.zip", "");
+  WriteFile(dir / "a.txt", "a");
+  MakeDirs(dir / "folder.zip");
+  const std::string before = ReadFile(dir / "text.zip");
+  ExpectCodes("pkzip2", dir / "absent.zip", {{{"-vo", "ZIP"}, 13}, {{"-d", "ZIP", "a"}, 13}}, dir.path());
+  ExpectCodes("pkunzip2", dir / "absent.zip", {{{"ZIP"}, 9}, {{"-c", "ZIP", "a"}, 9}}, dir.path());
+  for (const char* name : {"text.zip", "empty.zip", "folder.zip"}) {
+    ExpectCodes("pkzip2", dir / name, {{{"-vo", "ZIP"}, 2}, {{"-a", "ZIP", "a.txt"}, 2}, {{"-d", "ZIP", "a"}, 2}},
+                dir.path());
+    ExpectCodes("pkunzip2", dir / name, {{{"ZIP", "out/"}, 2}}, dir.path());
+  }
+  EXPECT_EQ(ReadFile(dir / "text.zip"), before);
+}
+
+TEST(ExitCodes, TruncatedAndDamagedArchives) {
+  TempDir dir;
+  MakeSampleTree(dir / "tree");
+  const std::string whole = ReadFile(InfoZip(dir / "tree", "../whole.zip", {"."}));
+  WriteFile(dir / "cut.zip", whole.substr(0, whole.size() / 2));
+  std::string badDirectory = whole;
+  badDirectory.replace(badDirectory.find(std::string("PK\x01\x02", 4)), 2, "XX");
+  WriteFile(dir / "baddir.zip", badDirectory);
+  ExpectCodes("pkzip2", dir / "cut.zip", {{{"-vo", "ZIP"}, 3}, {{"-a", "ZIP", "tree/README.TXT"}, 3}}, dir.path());
+  ExpectCodes("pkunzip2", dir / "cut.zip", {{{"ZIP", "out/"}, 51}, {{"-c", "ZIP", "README.TXT"}, 51}}, dir.path());
+  ExpectCodes("pkzip2", dir / "baddir.zip", {{{"-vo", "ZIP"}, 3}, {{"-d", "ZIP", "*"}, 3}}, dir.path());
+  ExpectCodes("pkunzip2", dir / "baddir.zip", {{{"ZIP", "out/"}, 3}}, dir.path());
+  EXPECT_EQ(ReadFile(dir / "cut.zip"), whole.substr(0, whole.size() / 2));
+  EXPECT_EQ(ReadFile(dir / "baddir.zip"), badDirectory);
+}
+
+// Random damage anywhere: every run ends by itself with a code from the tables.
+TEST(ExitCodes, RandomDamageNeverCrashesOrHangs) {
+  TempDir dir;
+  MakeSampleTree(dir / "tree");
+  const std::string whole = ReadFile(InfoZip(dir / "tree", "../whole.zip", {"."}));
+  std::mt19937 random(20240601);
+  for (int round = 0; round < 40; ++round) {
+    std::string damaged = whole;
+    for (int k = 0; k < 1 + round % 4; ++k) damaged[random() % damaged.size()] = static_cast<char>(random());
+    WriteFile(dir / "d.zip", damaged);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{Program("pkzip2"), "-vo", dir / "d.zip"},
+          {Program("pkunzip2"), "-d", "-o", dir / "d.zip", dir / "out/"},
+          {Program("pkunzip2"), "-c", dir / "d.zip", "docs/guide.txt"}}) {
+      const RunResult r = RunProgram(args);
+      EXPECT_FALSE(r.timedOut);
+      EXPECT_TRUE(r.code == 0 || r.code == 1 || r.code == 2 || r.code == 3 || r.code == 11 || r.code == 51)
+          << args[0] << " round " << round << " code " << r.code << "\n" << r.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace archtest

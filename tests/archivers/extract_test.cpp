@@ -207,6 +207,17 @@ open(ZIP, 'wb').write(data)
   EXPECT_EQ(ReadFile(dir / "out/good.txt"), "fine");
 }
 
+TEST(Extract, AFullDiskStopsWith50AndLeavesNoPartialFile) {
+  TempDir dir;
+  MakeSampleTree(dir / "tree");
+  const std::string zip = InfoZip(dir / "tree", "../info.zip", {"docs/guide.txt", "README.TXT"});
+  RunOptions limited;
+  limited.fileSizeLimit = 30000;  // the guide is larger: its write fails as on a full disk
+  const RunResult r = Pkunzip({"-d", zip, dir / "out/"}, limited);
+  EXPECT_EQ(r.code, 50) << r.err;
+  EXPECT_EQ(Tree(dir / "out"), (std::vector<std::string>{"docs/"}));
+}
+
 TEST(Extract, EncryptedMembersAreReportedAndSkipped) {
   TempDir dir;
   WriteFile(dir / "secret.txt", "secret");

@@ -164,6 +164,9 @@ TEST(Listing, Zip64Archives) {
   const RunResult made = RunProgram({"sh", "-c", "zip -q -fz forced.zip - < input.txt"}, RunOptions{dir.path()});
   ASSERT_EQ(made.code, 0) << made.err;
   ExpectColumnsMatch(dir / "forced.zip");
+  const RunResult shown = Pkunzip({"-c", dir / "forced.zip", "-"});
+  EXPECT_EQ(shown.code, 0) << shown.err;
+  EXPECT_EQ(shown.out.substr(shown.out.size() - 5000), std::string(5000, 'z'));
 
   const std::string many = dir / "many.zip";  // more members than the classic end record holds
   PythonZip(many, R"(
