@@ -150,15 +150,40 @@ void AcceptName(HWND hwnd, FileOpenState& state, const std::string& name)
     Choose(hwnd, state, path);
 }
 
+void ChooseSelectedFile(HWND hwnd, FileOpenState& state)
+{
+    LONG line = SelectedLine(hwnd, IDC_FILEOPEN_FILES);
+    AcceptName(hwnd, state, state.Listing.Files[static_cast<std::size_t>(line)]);
+}
+
+bool HasSelection(HWND hwnd, USHORT id, std::size_t lines)
+{
+    LONG line = SelectedLine(hwnd, id);
+    return line >= 0 && static_cast<std::size_t>(line) < lines;
+}
+
+// A typed name wins; without one, the file selected in the list, else the directory.
 void OnOk(HWND hwnd, FileOpenState& state)
 {
     std::string name = TypedName(hwnd, state);
-    if (!name.empty()) {
+    if (!name.empty())
         AcceptName(hwnd, state, name);
-    } else if (SelectedLine(hwnd, IDC_FILEOPEN_DIRS) >= 0) {
+    else if (HasSelection(hwnd, IDC_FILEOPEN_FILES, state.Listing.Files.size()))
+        ChooseSelectedFile(hwnd, state);
+    else if (HasSelection(hwnd, IDC_FILEOPEN_DIRS, state.Listing.Directories.size()))
         EnterSelectedDirectory(hwnd, state);
-    } else {
+    else
         Tell(hwnd, state, "Type the name of a file or choose one from the list.");
+}
+
+// Selecting a directory takes back a name that only the file list put into the field, so
+// that OK then moves into the directory.
+void ForgetPickedName(HWND hwnd, FileOpenState& state)
+{
+    if (!state.PickedText.empty() && TypedName(hwnd, state) == state.Picked) {
+        WinSetDlgItemText(hwnd, IDC_FILEOPEN_NAME, "");
+        state.Picked.clear();
+        state.PickedText.clear();
     }
 }
 
@@ -168,6 +193,8 @@ void OnControl(HWND hwnd, FileOpenState& state, USHORT id, USHORT code)
         PickSelectedFile(hwnd, state);
     else if (id == IDC_FILEOPEN_FILES && code == LN_ENTER)
         OnOk(hwnd, state);
+    else if (id == IDC_FILEOPEN_DIRS && code == LN_SELECT)
+        ForgetPickedName(hwnd, state);
     else if (id == IDC_FILEOPEN_DIRS && code == LN_ENTER)
         EnterSelectedDirectory(hwnd, state);
 }

@@ -90,9 +90,10 @@ void AcceptConfig(HWND hwnd)
     USHORT lowercase = Options.LowercaseNames;
     for (const SwitchRow& row : Switches)
         Options.*row.Field = IsChecked(hwnd, row.Id);
+    // The dialog goes first, so that the new listing is not run behind a dialog that waits.
+    WinDismissDlg(hwnd, 1);
     if (Options.LowercaseNames != lowercase)
         RefreshListing();
-    WinDismissDlg(hwnd, 1);
 }
 
 }  // namespace
