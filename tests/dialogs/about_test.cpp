@@ -13,7 +13,7 @@ TEST_F(About, ShowsTheNameTheVersionAndTheArchivers)
     pmtest::answerDialog(IDD_ABOUT)
         .expectText("VESKA")
         .expectText("Version 1.0.0")
-        .expectText("pkzip2 and pkunzip2")
+        .expectText("archivers pkzip2 and pkunzip2")
         .run([](HWND dlg) {
             EXPECT_NE(WinWindowFromID(dlg, DID_OK), NULLHANDLE);
             EXPECT_NE(WinWindowFromID(dlg, IDC_ABOUT_HELP), NULLHANDLE);
