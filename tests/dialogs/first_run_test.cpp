@@ -101,4 +101,12 @@ TEST_F(FirstRun, AProfileOfAnotherVersionIsAFirstRun)
     EXPECT_STREQ(PkzipProgram, "");
 }
 
+TEST_F(FirstRun, TheIntroductoryFileIsInTheProgramDirectory)
+{
+    std::string text = ReadFile(BuildProgramDir() + "VESKA.TXT");
+    EXPECT_NE(text.find("VESKA"), std::string::npos);
+    EXPECT_NE(text.find("Quick Start"), std::string::npos);
+    EXPECT_NE(text.find("Program locations"), std::string::npos);
+}
+
 }  // namespace

@@ -58,6 +58,31 @@ TEST_F(OpenDialog, ChoosesAFileInAnotherDirectory)
     EXPECT_TRUE(MessageTexts().empty());
 }
 
+TEST_F(OpenDialog, ListsZipFilesInAnyCaseInTheOrderUsersRead)
+{
+    for (const char* name : {"c.Zip", "B.ZIP", "zip", "d.zipx", "e.zip.txt", "A b.zip"})
+        WriteFile(root / "work/case" / name, "PK");
+    fs::create_directories(root / "work/case/Z.zip");
+    pmtest::answerDialog(IDD_FILEOPEN).setText(IDC_FILEOPEN_NAME, "case").press(DID_OK);
+    pmtest::answerDialog(IDD_FILEOPEN)
+        .run([](HWND dlg) {
+            EXPECT_EQ(Files(dlg), (Names{"A b.zip", "B.ZIP", "c.Zip"}));
+            EXPECT_EQ(Dirs(dlg), (Names{"..", "Z.zip"}));
+        })
+        .press(DID_CANCEL);
+    EXPECT_EQ(ShowOpenDialog(ClientWindow, ZipFileName), 0);
+}
+
+TEST_F(OpenDialog, ChoosesANameThatIsNotValidTextByItsExactBytes)
+{
+    std::string odd = "caf\xe9.zip";
+    WriteFile(root / "work/odd" / odd, "PK");
+    pmtest::answerDialog(IDD_FILEOPEN).setText(IDC_FILEOPEN_NAME, "odd").press(DID_OK);
+    pmtest::answerDialog(IDD_FILEOPEN).selectLine(IDC_FILEOPEN_FILES, 0).press(DID_OK);
+    EXPECT_EQ(ShowOpenDialog(ClientWindow, ZipFileName), 1);
+    EXPECT_EQ(std::string(ZipFileName), (root / "work/odd").string() + "/" + odd);
+}
+
 TEST_F(OpenDialog, TypedNamesMoveUpAndChoose)
 {
     pmtest::answerDialog(IDD_FILEOPEN).setText(IDC_FILEOPEN_NAME, "..").press(DID_OK);
