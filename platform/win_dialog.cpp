@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QWindow>
 
 namespace pm {
 namespace {
@@ -194,6 +195,12 @@ USHORT runDialog(HWND dlg)
     bool wasEnabled = of && of->enabled;
     if (of) of->enabled = false;
     w->widget->setWindowModality(Qt::ApplicationModal);
+    if (of && of->widget) {
+        // The desktop keeps a dialog above its owner's frame.
+        w->widget->winId();
+        of->widget->winId();
+        w->widget->windowHandle()->setTransientParent(of->widget->windowHandle());
+    }
     w->widget->show();
     WinSetActiveWindow(HWND_DESKTOP, dlg);
     if (HWND f = WinQueryFocus(HWND_DESKTOP); f && frameOf(f) == dlg) WinSetFocus(HWND_DESKTOP, f);

@@ -4,6 +4,8 @@
 #include "../../platform/pm_hooks.h"
 
 #include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -164,6 +166,54 @@ TEST_F(Input, DroppedFilesArriveAsABlockBehindTheHeader)
     EXPECT_FALSE(accepted);
     loop(50);
     EXPECT_EQ(demoLog.dropped, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Input, MenuOpensWithInitMenuAndItsItemsPostCommands)
+{
+    auto* bar = qobject_cast<QMenuBar*>(PmWidgetFromHwnd(WinWindowFromID(frame, FID_MENU)));
+    ASSERT_NE(bar, nullptr);
+    QAction* options = bar->actions().at(1);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(options).center());
+    loop(100);
+    EXPECT_EQ(count(WM_INITMENU), 1u);
+    QMenu* pull = options->menu();
+    ASSERT_TRUE(pull->isVisible());
+    QAction* checked = pull->actions().at(0);
+    checked->trigger();
+    pull->hide();
+    loop(100);
+    EXPECT_EQ(count(WM_MENUEND), 1u);
+    EXPECT_EQ(demoLog.commands, (std::vector<USHORT>{IDM_CHECKED}));
+    // Only the program moves check marks: the click did not toggle it.
+    HWND menu = WinWindowFromID(frame, FID_MENU);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(IDM_CHECKED, TRUE), MPFROMSHORT(MIA_CHECKED))),
+              MIA_CHECKED);
+}
+
+TEST_F(Input, ExitFromTheMenuClosesThroughTheFrame)
+{
+    auto* bar = qobject_cast<QMenuBar*>(PmWidgetFromHwnd(WinWindowFromID(frame, FID_MENU)));
+    QAction* exit = bar->actions().at(0)->menu()->actions().at(2);
+    exit->trigger();
+    QMSG q;
+    int dispatched = 0;
+    while (WinGetMsg(hab, &q, 0, 0, 0) && dispatched++ < 100) WinDispatchMsg(hab, &q);
+    EXPECT_LT(dispatched, 100);   // the loop ended on WM_QUIT
+    EXPECT_EQ(count(WM_CLOSE), 1u);
+    EXPECT_TRUE(demoLog.commands.empty());
+}
+
+TEST_F(Input, AltLetterOpensTheMenuOfThatMnemonic)
+{
+    auto* bar = qobject_cast<QMenuBar*>(PmWidgetFromHwnd(WinWindowFromID(frame, FID_MENU)));
+    QTest::keyClick(PmWidgetFromHwnd(client), Qt::Key_O, Qt::AltModifier);
+    loop(100);
+    EXPECT_TRUE(bar->actions().at(1)->menu()->isVisible());
+    bar->actions().at(1)->menu()->hide();
 }
 
 }  // namespace
