@@ -7,7 +7,7 @@
 #include <QScreen>
 
 // A top-level window's PM rectangle is its Qt client area plus the title bar above it (the
-// title bar itself is drawn by the desktop's window manager), so the documented layout rule
+// title bar itself is drawn by the desktop's window manager), so the usual layout rule
 // "height minus title bar" holds. Children keep their distance from the parent's lower edge.
 
 namespace pm {

@@ -24,9 +24,9 @@ bool isProportionalAlias(const QString& face)
 }
 
 // "points.face": the OS/2 fixed-pitch names mean the desktop's fixed font at that size.
-bool parseFont(const char* spec, QFont* font)
+bool parseFont(const char* text, QFont* font)
 {
-    QString s = QString::fromUtf8(spec);
+    QString s = QString::fromUtf8(text);
     int dot = s.indexOf('.');
     bool ok = false;
     int points = s.left(dot).toInt(&ok);

@@ -11,7 +11,7 @@ namespace {
 
 class Geometry : public PmTestFixture {};
 
-TEST_F(Geometry, SwpIsTheDocumentedEighteenByteRecord)
+TEST_F(Geometry, SwpIsTheEighteenBytePlacementRecord)
 {
     EXPECT_EQ(sizeof(SWP), 18u);
     EXPECT_EQ(offsetof(SWP, fs), 0u);
