@@ -2,6 +2,8 @@
 #include "demo.h"
 #include "pmtest.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <cstddef>
 
@@ -155,6 +157,50 @@ TEST_F(Geometry, FontMetricsFollowThePresentationParameter)
     EXPECT_EQ(fm.sNominalPointSize, 100);
     char missing[] = "10.No Such Face At All";
     EXPECT_FALSE(WinSetPresParam(list, PP_FONTNAMESIZE, sizeof missing, missing));
+}
+
+}  // namespace
+
+namespace {
+
+MRESULT narrowingProc(HWND h, USHORT msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_ADJUSTWINDOWPOS) {
+        auto* swp = static_cast<SWP*>(PVOIDFROMMP(mp1));
+        if ((swp->fs & SWP_SIZE) && swp->cx > 50) swp->cx = 50;   // the window may change its placement
+    }
+    return WinDefWindowProc(h, msg, mp1, mp2);
+}
+
+TEST_F(Geometry, AdjustWindowPosComesFirstAndMayChangeThePlacement)
+{
+    HWND client;
+    DemoCreateFrame(&client);
+    WinRegisterClass(hab, "NARROW", narrowingProc, 0, 0);
+    HWND child = WinCreateWindow(client, "NARROW", "", WS_VISIBLE, 0, 0, 10, 10, client, HWND_TOP, 1, nullptr, nullptr);
+    ASSERT_TRUE(WinSetWindowPos(child, 0, 5, 6, 200, 30, SWP_SIZE | SWP_MOVE));
+    SWP swp;
+    WinQueryWindowPos(child, &swp);
+    EXPECT_EQ(swp.cx, 50);
+    EXPECT_EQ(swp.cy, 30);
+    EXPECT_EQ(swp.x, 5);
+}
+
+TEST_F(Geometry, SystemValuesAndPointers)
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CXFULLSCREEN), s->availableGeometry().width());
+    EXPECT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN), s->geometry().height());
+    EXPECT_GT(WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR), 0);
+    HPOINTER wait = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE);
+    HPOINTER arrow = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
+    ASSERT_TRUE(WinSetPointer(HWND_DESKTOP, wait));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    ASSERT_TRUE(WinSetPointer(HWND_DESKTOP, arrow));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);   // every widget shows its own again
+    EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), arrow);
+    EXPECT_FALSE(WinSetPointer(HWND_DESKTOP, 12345));
 }
 
 }  // namespace
