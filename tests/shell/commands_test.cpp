@@ -229,3 +229,37 @@ TEST_F(ShellTest, MainLoopDiscardsKeysAndClicksWhileBusy)
     EXPECT_EQ(SelectedLines(), std::vector<LONG>{0}) << "only the click after the busy state counts";
     Shutdown();
 }
+
+struct DialogCommand {
+    const char* Name;
+    USHORT Command;
+    USHORT Dialog;
+};
+
+class DialogCommandTest : public ShellTest, public ::testing::WithParamInterface<DialogCommand> {};
+
+TEST_P(DialogCommandTest, MenuCommandOpensItsDialogAndCancellingChangesNothing)
+{
+    WritePastFirstRun();
+    MakeArchive("three.zip", ThreeMembers);
+    ASSERT_EQ(Start({"three.zip"}), 1);
+    std::string title = Title();
+    pmtest::answerDialog(GetParam().Dialog).press(DID_CANCEL);
+    ChooseMenu(GetParam().Command);
+    Settle();
+    ASSERT_EQ(pmtest::shown().size(), 1u);
+    EXPECT_EQ(pmtest::shown()[0].id, GetParam().Dialog);
+    EXPECT_EQ(Title(), title);
+    EXPECT_EQ(Names().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsAndAbout, DialogCommandTest,
+    ::testing::Values(DialogCommand{"About", IDM_ABOUT, IDD_ABOUT},
+                      DialogCommand{"Configuration", IDM_CONFIGURATION, IDD_CONFIG},
+                      DialogCommand{"Defaults", IDM_DEFAULTS, IDD_DEFAULTS},
+                      DialogCommand{"Install", IDM_INSTALL, IDD_INSTALL},
+                      DialogCommand{"ProgramLocations", IDM_PROGRAM_LOCATIONS, IDD_LOCATIONS},
+                      DialogCommand{"OpenZip", IDM_OPEN_ZIP, IDD_FILEOPEN},
+                      DialogCommand{"NewZip", IDM_NEW_ZIP, IDD_NEW}),
+    [](const auto& info) { return std::string(info.param.Name); });

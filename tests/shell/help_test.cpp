@@ -77,7 +77,8 @@ TEST_P(ButtonHelpTest, F1WithTheFocusOnAPushButtonShowsItsPanel)
 // View has no row of its own and falls back to the main window's extended help.
 INSTANTIATE_TEST_SUITE_P(Buttons, ButtonHelpTest,
                          ::testing::Values(ButtonHelp{IDM_VIEW, 1}, ButtonHelp{IDM_ADD, 7},
-                                           ButtonHelp{IDM_DELETE, 8}, ButtonHelp{IDM_EXTRACT, 9}));
+                                           ButtonHelp{IDM_DELETE, 8}, ButtonHelp{IDM_EXTRACT, 9}),
+                         [](const auto& info) { return "Button" + std::to_string(info.param.Button); });
 
 struct MenuItemHelp {
     USHORT Menu;
@@ -102,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuItemHelp{IDM_ACTIONS_MENU, IDM_VIEW, 1},
                       MenuItemHelp{IDM_ACTIONS_MENU, IDM_DELETE, 8},
                       MenuItemHelp{IDM_OPTIONS_MENU, IDM_SORT_SIZE, 10},
-                      MenuItemHelp{IDM_HELP_MENU, IDM_KEYS_HELP, 26}));
+                      MenuItemHelp{IDM_HELP_MENU, IDM_KEYS_HELP, 26}),
+    [](const auto& info) { return "Item" + std::to_string(info.param.Item); });
 
 struct HelpCommand {
     USHORT Command;
@@ -124,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(HelpMenu, HelpCommandTest,
                          ::testing::Values(HelpCommand{IDM_KEYS_HELP, PANEL_KEYS_HELP},
                                            HelpCommand{IDM_HELP_FOR_VESKA, 1},
                                            HelpCommand{IDM_HELP_FOR_HELP, 24},
-                                           HelpCommand{IDM_HELP_INDEX, 0}));
+                                           HelpCommand{IDM_HELP_INDEX, 0}),
+                         [](const auto& info) { return "Command" + std::to_string(info.param.Command); });
 
 TEST_F(HelpTest, F1InTheErrorDialogShowsTheErrorDialogsPanel)
 {

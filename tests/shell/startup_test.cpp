@@ -4,6 +4,7 @@
 #include "ids.h"
 #include "win.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -62,6 +63,7 @@ TEST_F(ShellTest, ArchiveThatDoesNotExistBecomesTheArchiveWithNothingListed)
 }
 
 struct RefusedName {
+    const char* Name;
     const char* Argument;
     const char* Message;
 };
@@ -86,12 +88,14 @@ const std::string TooLongForExtension(266, 'm');
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, RefusedNameTest,
-    ::testing::Values(RefusedName{"old.dir", "old.dir is a directory"},
-                      RefusedName{"folder", "folder.zip is a directory"},
-                      RefusedName{"*.zip", "Wildcards not allowed in fileid *.zip"},
-                      RefusedName{"arch?", "Wildcards not allowed in fileid arch?.zip"},
-                      RefusedName{LongComponent.c_str(), "Invalid fileid: nnnnnnnn"},
-                      RefusedName{TooLongForExtension.c_str(), "Fileid too long"}));
+    ::testing::Values(
+        RefusedName{"Directory", "old.dir", "old.dir is a directory"},
+        RefusedName{"DirectoryAfterCompletion", "folder", "folder.zip is a directory"},
+        RefusedName{"Star", "*.zip", "Wildcards not allowed in fileid *.zip"},
+        RefusedName{"QuestionMark", "arch?", "Wildcards not allowed in fileid arch?.zip"},
+        RefusedName{"LongComponent", LongComponent.c_str(), "Invalid fileid: nnnnnnnn"},
+        RefusedName{"NoRoomForExtension", TooLongForExtension.c_str(), "Fileid too long"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 class IconSwitchTest : public ShellTest,
                        public ::testing::WithParamInterface<std::vector<std::string>> {};
@@ -113,7 +117,14 @@ INSTANTIATE_TEST_SUITE_P(AnyCase, IconSwitchTest,
                          ::testing::Values(std::vector<std::string>{"/icon"},
                                            std::vector<std::string>{"/ICON"},
                                            std::vector<std::string>{"/IcOn"},
-                                           std::vector<std::string>{"/icon", "three.zip"}));
+                                           std::vector<std::string>{"/icon", "three.zip"}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const std::string& word : info.param)
+                                 for (char c : word)
+                                     name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 TEST_F(ShellTest, IconWithAutoOpenOffersTheOpenDialogOnlyWhenFirstRestored)
 {

@@ -143,6 +143,7 @@ TEST_F(NameFieldTest, FilesFieldRefusesAnInvalidPath)
 }
 
 struct ZipRefusal {
+    const char* Name;
     const char* Typed;
     const char* Message;
     const char* Kept;   // FileIdBuffer afterwards
@@ -169,11 +170,13 @@ const std::string OverlongField(280, 'o');
 INSTANTIATE_TEST_SUITE_P(
     Refusals, ZipRefusalTest,
     ::testing::Values(
-        ZipRefusal{"*.zip", "Wildcards not allowed in fileid *.zip", "*.zip"},
-        ZipRefusal{"a?c", "Wildcards not allowed in fileid a?c.zip", "a?c.zip"},
-        ZipRefusal{"old.dir", "old.dir is a directory", "old.dir"},
-        ZipRefusal{"./old.dir", "./old.dir is a directory", "./old.dir"},
-        ZipRefusal{LongName.c_str(), LongNameMessage.c_str(), LongNameKept.c_str()}));
+        ZipRefusal{"Star", "*.zip", "Wildcards not allowed in fileid *.zip", "*.zip"},
+        ZipRefusal{"QuestionMark", "a?c", "Wildcards not allowed in fileid a?c.zip", "a?c.zip"},
+        ZipRefusal{"Directory", "old.dir", "old.dir is a directory", "old.dir"},
+        ZipRefusal{"DirectoryWithPath", "./old.dir", "./old.dir is a directory", "./old.dir"},
+        ZipRefusal{"LongComponent", LongName.c_str(), LongNameMessage.c_str(),
+                   LongNameKept.c_str()}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(NameFieldTest, TextLongerThanTheBufferIsRefusedWhole)
 {
