@@ -195,9 +195,14 @@ inline void ClickHelpButton(const char* label)
 }
 
 // ---------------------------------------------------------------- what a user does
+// Dispatches everything queued, and whatever that posts in turn, with no time window that a
+// busy machine could miss. Bounded, so that a message ping-pong fails a test instead of hanging it.
 inline void Drain()
 {
-    pmtest::pumpUntil([] { return false; }, 100);
+    constexpr int kMaxMessages = 10000;
+    QMSG q;
+    for (int n = 0; n < kMaxMessages && WinPeekMsg(0, &q, 0, 0, 0, PM_REMOVE) && q.msg != WM_QUIT; ++n)
+        WinDispatchMsg(0, &q);
 }
 
 inline void SendKey(QWidget* target, int key)

@@ -114,6 +114,16 @@ TEST_P(DisplayHelp, ShowsThePanelInTheHelpWindow)
 INSTANTIATE_TEST_SUITE_P(HelpInstance, DisplayHelp, ::testing::ValuesIn(kDisplayCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(HelpTest, PanelIdsShowWhenAsked)
+{
+    HELPINIT init = Init(library);
+    init.usShowPanelId = CMIC_SHOW_PANEL_ID;
+    instance = WinCreateHelpInstance(hab, &init);
+    ASSERT_NE(instance, NULLHANDLE);
+    WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(4), MPFROMSHORT(HM_RESOURCEID));
+    EXPECT_EQ(ShownHeading(), std::string("[4] ") + kFilePanel);
+}
+
 TEST_F(HelpTest, PanelNamesAreRefused)
 {
     CreateHelp();
