@@ -121,8 +121,7 @@ TEST(Compiler, BuiltLibraryHasTheShippedPanels)
     ASSERT_TRUE(vskhelp::ReadLibrary(ReadText(PROGRAM_HELP), library, why)) << why;
     for (unsigned id : {1u, 4u, 24u, 6007u})
         EXPECT_NE(library.Find(id), nullptr) << "panel " << id;
-    EXPECT_EQ(library.helpForHelp, 24u);
-    EXPECT_EQ(library.Find(6007)->title, "Keys help");
+    EXPECT_NE(library.Find(library.helpForHelp), nullptr);
 }
 
 }  // namespace

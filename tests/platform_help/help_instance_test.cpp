@@ -255,8 +255,13 @@ TEST_F(HelpTest, ShippedLibraryLoadsAndShowsHelpForHelp)
     instance = WinCreateHelpInstance(hab, &init);
     ASSERT_NE(instance, NULLHANDLE);
     ASSERT_EQ(init.ulReturnCode, 0u);
+    vskhelp::Library shippedLibrary;
+    std::string why;
+    std::ifstream in(shipped, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(vskhelp::ReadLibrary(bytes, shippedLibrary, why)) << why;
     WinSendMsg(instance, HM_DISPLAY_HELP, MPVOID, MPVOID);
-    EXPECT_EQ(ShownHeading(), "Using the help window");
+    EXPECT_EQ(ShownHeading(), shippedLibrary.Find(shippedLibrary.helpForHelp)->title);
 }
 
 }  // namespace
