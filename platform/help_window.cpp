@@ -153,6 +153,8 @@ void HelpWindow::Present()
     QWidget* modal = QApplication::activeModalWidget();
     if (isMinimized())
         showNormal();
+    if (!isVisible())
+        text_->setFocus();   // so that the arrow and page keys scroll the text at once
     show();
     if (QWindow* handle = windowHandle())
         handle->setTransientParent(modal && modal != this ? modal->windowHandle() : nullptr);
