@@ -162,9 +162,20 @@ bool HasSelection(HWND hwnd, USHORT id, std::size_t lines)
     return line >= 0 && static_cast<std::size_t>(line) < lines;
 }
 
+bool TypedNameFits(HWND hwnd, const FileOpenState& state)
+{
+    SHORT length = WinQueryWindowTextLength(WinWindowFromID(hwnd, IDC_FILEOPEN_NAME));
+    return length >= 0 && static_cast<std::size_t>(length) < state.ResultSize;
+}
+
 // A typed name wins; without one, the file selected in the list, else the directory.
 void OnOk(HWND hwnd, FileOpenState& state)
 {
+    if (!TypedNameFits(hwnd, state)) {
+        Tell(hwnd, state, "The name is too long (at most " + std::to_string(state.ResultSize - 1)
+                              + " characters)");
+        return;
+    }
     std::string name = TypedName(hwnd, state);
     if (!name.empty())
         AcceptName(hwnd, state, name);
