@@ -2,6 +2,7 @@
 #include "shell_fixture.h"
 
 #include "ids.h"
+#include "pmhelp.h"
 #include "win.h"
 
 #include <QApplication>
@@ -158,4 +159,24 @@ TEST_F(HelpTest, F1InTheNewFileDialogsFieldFallsBackToItsExtendedHelp)
     ChooseMenu(IDM_NEW_ZIP);
     Settle();
     EXPECT_EQ(heading, PanelTitle(IDD_NEW));
+}
+
+TEST_F(HelpTest, HelpManagerOutOfMemoryIsTheOnlyErrorShownToTheUser)
+{
+    StartListed();
+    WinSendMsg(ClientWindow, HM_ERROR, MPFROMLONG(HMERR_PANEL_NOT_FOUND), MPVOID);
+    EXPECT_TRUE(pmtest::shown().empty());
+    pmtest::answerMessageBox(0).expectText("Help Terminated Due to Error").press(MBID_OK);
+    WinSendMsg(ClientWindow, HM_ERROR, MPFROMLONG(HMERR_NO_MEMORY), MPVOID);
+    EXPECT_EQ(pmtest::shown().size(), 1u);
+}
+
+TEST_F(HelpTest, UndefinedExtendedHelpIsAskedForAgainAndShowsTheMainWindowsPanel)
+{
+    StartListed();
+    EXPECT_EQ(HelpAfter([] {
+                  WinSendMsg(ClientWindow, HM_EXT_HELP_UNDEFINED, MPVOID, MPVOID);
+                  WinSendMsg(ClientWindow, HM_EXT_HELP_UNDEFINED, MPVOID, MPVOID);
+              }),
+              PanelTitle(1));
 }

@@ -273,3 +273,30 @@ TEST_F(ShellTest, ArchiversNotFoundAndProgramLocationsCancelledEndsTheStart)
     EXPECT_FALSE(ProfileHas(KeySwpFrame));
     EXPECT_FALSE(ProfileHas(KeyPkzip));
 }
+
+TEST_F(ShellTest, FirstRunShowsIntroductionAndInstallationThenFindsTheArchiversAndLists)
+{
+    MakeArchive("three.zip", ThreeMembers);
+    pmtest::answerDialog(IDD_INTRO).press(DID_OK);
+    pmtest::answerDialog(IDD_INSTALL).press(DID_CANCEL);
+    ASSERT_EQ(Start({"three.zip"}), 1);
+    EXPECT_EQ(Names().size(), 3u);
+    EXPECT_TRUE(ProfileHas(KeyVersion));
+    EXPECT_EQ(ProfileValue(KeyPkzip), std::string("pkzip2", 7));
+    EXPECT_EQ(ProfileValue(KeyPkunzip), std::string("pkunzip2", 9));
+}
+
+TEST_F(ShellTest, StoredArchiverThatIsGoneLeadsToProgramLocationsAndTheStartGoesOn)
+{
+    WritePastFirstRun();
+    WriteProfile(KeyPkzip, "/gone/pkzip2", 13);
+    MakeArchive("three.zip", ThreeMembers);
+    pmtest::answerMessageBox(0).expectText("Could not find /gone/pkzip2").press(MBID_OK);
+    pmtest::answerDialog(IDD_LOCATIONS)
+        .setText(IDC_LOCATIONS_PKZIP, "pkzip2")
+        .setText(IDC_LOCATIONS_PKUNZIP, "pkunzip2")
+        .press(DID_OK);
+    ASSERT_EQ(Start({"three.zip"}), 1);
+    EXPECT_EQ(Names().size(), 3u);
+    EXPECT_EQ(ProfileValue(KeyPkzip), std::string("pkzip2", 7));
+}
