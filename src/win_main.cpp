@@ -52,10 +52,11 @@ BOOL SameSwitch(const char* given, const char* expected)
     return *given == *expected;
 }
 
-// The first argument: "/icon" in any case, or the archive to open.
+// The first argument: "/icon" in any case, or the archive to open. An empty argument (a
+// launcher with no file to pass) names no archive, rather than one called ".zip".
 void ReadCommandLine(int argc, char** argv)
 {
-    if (argc < 2 || argv[1] == nullptr)
+    if (argc < 2 || argv[1] == nullptr || argv[1][0] == '\0')
         return;
     if (SameSwitch(argv[1], IconSwitch)) {
         StartAsIcon = 1;

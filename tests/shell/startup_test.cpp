@@ -62,6 +62,15 @@ TEST_F(ShellTest, ArchiveThatDoesNotExistBecomesTheArchiveWithNothingListed)
     EXPECT_EQ(pmtest::shown().size(), 0u) << "a missing archive is no error";
 }
 
+TEST_F(ShellTest, EmptyArgumentStartsWithoutArchive)
+{
+    WritePastFirstRun();
+    ASSERT_EQ(Start({""}), 1);
+    EXPECT_EQ(std::string(ZipFileName), "");
+    EXPECT_EQ(Title(), "VESKA");
+    EXPECT_TRUE(pmtest::shown().empty());
+}
+
 struct RefusedName {
     const char* Name;
     const char* Argument;
