@@ -175,7 +175,10 @@ HWND buildDialog(HWND, HWND owner, PFNWP proc, const DLGTEMPLATEDEF* t, USHORT i
     w->text = t->title ? t->title : "";
     HWND dlg = allocate(w);
     makeFrameWidget(w, t->frameFlags, true);
-    w->x = toPixelsX(t->x), w->y = toPixelsY(t->y), w->cx = toPixelsX(t->cx), w->cy = toPixelsY(t->cy);
+    // The desktop draws the title bar outside the window's own area, where a template's
+    // top rows would otherwise disappear under it: the template's height is all content.
+    w->x = toPixelsX(t->x), w->y = toPixelsY(t->y), w->cx = toPixelsX(t->cx);
+    w->cy = toPixelsY(t->cy) + w->titleHeight;
     applyGeometry(w);
     if (!createItems(dlg, t)) {
         WinDestroyWindow(dlg);

@@ -119,7 +119,8 @@ TEST_F(Geometry, DialogTemplatesAreInDialogUnits)
     WinQueryWindowPos(dlg, &d);
     WinQueryWindowPos(WinWindowFromID(dlg, DID_OK), &ok);
     EXPECT_EQ(d.cx, 254 * fm.lAveCharWidth / 4);
-    EXPECT_EQ(d.cy, 176 * fm.lMaxBaselineExt / 8);
+    // The template's height is all below the title bar, which the desktop draws on top.
+    EXPECT_EQ(d.cy, 176 * fm.lMaxBaselineExt / 8 + WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR));
     EXPECT_EQ(ok.x, 6 * fm.lAveCharWidth / 4);
     EXPECT_EQ(ok.y, 6 * fm.lMaxBaselineExt / 8);
     EXPECT_EQ(ok.cx, 40 * fm.lAveCharWidth / 4);
