@@ -168,6 +168,8 @@ void RunCommand()
     PrepareRunnerWindow();
     CommandRun* run = NewRun(comspec);
     TID thread = 0;
+    // A command thread that cannot start would leave the wait without an end: after the
+    // report the command counts as not run, with a nonzero code and the reason as its output.
     if (DosCreateThread(CommandThread, run, &thread) != NO_ERROR) {
         ReportInternalError(ModuleCmd, LineThreadNotStarted);
         SetNotStarted(run, "The command could not be started: no thread to run it");
