@@ -32,6 +32,8 @@ const SortCase SortCases[] = {
 
 }  // namespace
 
+void PrintTo(const SortCase& c, std::ostream* out) { *out << c.Name; }
+
 class SortTest : public ShellTest, public ::testing::WithParamInterface<SortCase> {};
 
 TEST_P(SortTest, SortCommandListsInItsOrderAndMovesTheCheckMark)
@@ -235,6 +237,8 @@ struct DialogCommand {
     USHORT Command;
     USHORT Dialog;
 };
+
+void PrintTo(const DialogCommand& c, std::ostream* out) { *out << c.Name; }
 
 class DialogCommandTest : public ShellTest, public ::testing::WithParamInterface<DialogCommand> {};
 

@@ -66,6 +66,8 @@ struct ButtonHelp {
     unsigned Panel;
 };
 
+void PrintTo(const ButtonHelp& c, std::ostream* out) { *out << "button " << c.Button; }
+
 class ButtonHelpTest : public HelpTest, public ::testing::WithParamInterface<ButtonHelp> {};
 
 TEST_P(ButtonHelpTest, F1WithTheFocusOnAPushButtonShowsItsPanel)
@@ -86,6 +88,8 @@ struct MenuItemHelp {
     USHORT Item;
     unsigned Panel;
 };
+
+void PrintTo(const MenuItemHelp& c, std::ostream* out) { *out << "item " << c.Item; }
 
 class MenuItemHelpTest : public HelpTest, public ::testing::WithParamInterface<MenuItemHelp> {};
 
@@ -111,6 +115,8 @@ struct HelpCommand {
     USHORT Command;
     unsigned Panel;   // 0: the index
 };
+
+void PrintTo(const HelpCommand& c, std::ostream* out) { *out << "command " << c.Command; }
 
 class HelpCommandTest : public HelpTest, public ::testing::WithParamInterface<HelpCommand> {};
 

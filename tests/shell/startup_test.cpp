@@ -77,6 +77,8 @@ struct RefusedName {
     const char* Message;
 };
 
+void PrintTo(const RefusedName& c, std::ostream* out) { *out << c.Name; }
+
 class RefusedNameTest : public ShellTest, public ::testing::WithParamInterface<RefusedName> {};
 
 TEST_P(RefusedNameTest, NameIsRefusedWithItsMessageAndTheProgramStartsWithoutArchive)

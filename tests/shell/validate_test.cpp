@@ -149,6 +149,8 @@ struct ZipRefusal {
     const char* Kept;   // FileIdBuffer afterwards
 };
 
+void PrintTo(const ZipRefusal& c, std::ostream* out) { *out << c.Name; }
+
 class ZipRefusalTest : public NameFieldTest, public ::testing::WithParamInterface<ZipRefusal> {};
 
 TEST_P(ZipRefusalTest, ZipNameIsRefusedWithItsMessageAndTheFocusInTheField)

@@ -100,6 +100,8 @@ struct StateCase {
     bool Listed;
 };
 
+void PrintTo(const StateCase& c, std::ostream* out) { *out << c.Name; }
+
 class StateTest : public ShellTest, public ::testing::WithParamInterface<StateCase> {};
 
 TEST_P(StateTest, ButtonsAndMenuItemsFollowTheArchiveAndItsListing)
