@@ -30,9 +30,9 @@ const SortCase SortCases[] = {
     {"SizeLargestFirst", IDM_SORT_SIZE, {"b.txt", "c.bin", "a.dat"}},
 };
 
-}  // namespace
-
 void PrintTo(const SortCase& c, std::ostream* out) { *out << c.Name; }
+
+}  // namespace
 
 class SortTest : public ShellTest, public ::testing::WithParamInterface<SortCase> {};
 
