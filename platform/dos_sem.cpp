@@ -23,8 +23,10 @@ struct Event {
 constexpr unsigned slotBits = 20;
 constexpr ULONG slotMask = (1u << slotBits) - 1;
 
+// Shared, so that a thread still inside Clear or Wait keeps its event alive when another
+// thread closes the semaphore the moment it has been woken.
 struct Slot {
-    std::unique_ptr<Event> event;
+    std::shared_ptr<Event> event;
     ULONG generation = 0;
 };
 
@@ -46,20 +48,20 @@ ULONG NewEvent()
     } else {
         return 0;
     }
-    slots[slot].event = std::make_unique<Event>();
+    slots[slot].event = std::make_shared<Event>();
     slots[slot].generation = (slots[slot].generation + 1) & (0xFFFFFFFFu >> slotBits);
     return WordFor(slot);
 }
 
-Event* Lookup(ULONG word)
+std::shared_ptr<Event> Lookup(ULONG word)
 {
     ULONG slot = word & slotMask;
     if (slot == 0 || slot >= slots.size() || !slots[slot].event || WordFor(slot) != word)
         return nullptr;
-    return slots[slot].event.get();
+    return slots[slot].event;
 }
 
-Event* Bind(PRAMSEM psem)
+std::shared_ptr<Event> Bind(PRAMSEM psem)
 {
     if (!psem)
         return nullptr;
@@ -74,7 +76,7 @@ Event* Bind(PRAMSEM psem)
 
 APIRET DosSemSet(PRAMSEM psem)
 {
-    Event* event = Bind(psem);
+    std::shared_ptr<Event> event = Bind(psem);
     if (!event)
         return ERROR_INVALID_HANDLE;
     std::lock_guard<std::mutex> guard(event->lock);
@@ -87,7 +89,7 @@ APIRET DosSemSet(PRAMSEM psem)
 
 APIRET DosSemClear(PRAMSEM psem)
 {
-    Event* event = Bind(psem);
+    std::shared_ptr<Event> event = Bind(psem);
     if (!event)
         return ERROR_INVALID_HANDLE;
     std::lock_guard<std::mutex> guard(event->lock);
@@ -100,7 +102,7 @@ APIRET DosSemClear(PRAMSEM psem)
 
 APIRET DosSemWait(PRAMSEM psem, LONG lTimeout)
 {
-    Event* event = Bind(psem);
+    std::shared_ptr<Event> event = Bind(psem);
     if (!event)
         return ERROR_INVALID_HANDLE;
     if (lTimeout < 0) {
@@ -121,8 +123,7 @@ APIRET DosCloseSem(PRAMSEM psem)
     std::lock_guard<std::mutex> guard(registryLock);
     if (word.load() == 0)
         return NO_ERROR;
-    Event* event = Lookup(word.load());
-    if (!event)
+    if (!Lookup(word.load()))
         return ERROR_INVALID_HANDLE;
     ULONG slot = word.load() & slotMask;
     slots[slot].event.reset();

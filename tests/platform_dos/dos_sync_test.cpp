@@ -81,6 +81,21 @@ TEST(DosSem, ClearingReleasesEveryWaiter)
     EXPECT_EQ(gate.through.load(), 3);
 }
 
+// The waiter closes the semaphore the moment it wakes, while the clearing thread may still be
+// inside DosSemClear: the event must outlive that call (a freed event crashed here; a
+// sanitizer build sees the use after free at once).
+TEST(DosSem, ClosingRightAfterTheWakeIsSafe)
+{
+    for (int round = 0; round < 200; ++round) {
+        RAMSEM sem = 0;
+        ASSERT_EQ(DosSemSet(&sem), NO_ERROR);
+        std::thread clearer([&sem] { DosSemClear(&sem); });
+        ASSERT_EQ(DosSemWait(&sem, SEM_INDEFINITE_WAIT), NO_ERROR);
+        ASSERT_EQ(DosCloseSem(&sem), NO_ERROR);
+        clearer.join();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 struct Contender {
     std::atomic<bool> inside{ false };
