@@ -2,10 +2,12 @@
 #include "win_internal.h"
 
 #include <QAbstractScrollArea>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cstring>
 
 // Lines and selection flags live in two vectors and only the visible lines are painted, so
@@ -28,6 +30,11 @@ public:
     std::vector<char> selected;
     LONG cursor = -1;
     int widest = 0;
+    // Lines inserted since the scroll bars were last brought up to date. A listing inserts
+    // its lines one message at a time; measuring and re-ranging once for the lot, when the
+    // loop next runs or the geometry is needed, keeps a 100,000-line fill fast.
+    std::vector<QString> unmeasured;
+    bool layoutQueued = false;
 
     bool multiple() const
     {
@@ -47,14 +54,37 @@ public:
         viewport()->update();
     }
 
+    void queueLayout()
+    {
+        if (layoutQueued) return;
+        layoutQueued = true;
+        QMetaObject::invokeMethod(this, [this] { flushLayout(); }, Qt::QueuedConnection);
+    }
+
+    void flushLayout()
+    {
+        if (!layoutQueued) return;
+        layoutQueued = false;
+        QFontMetrics fm = fontMetrics();
+        // In a fixed-pitch font an ASCII line is as wide as its length says; only other lines
+        // need the (slow) text measurement.
+        int cell = QFontInfo(font()).fixedPitch() ? fm.horizontalAdvance(QLatin1Char('0')) : 0;
+        for (const QString& text : unmeasured) {
+            bool ascii = cell && std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+            widest = std::max(widest, (ascii ? cell * (int)text.size() : fm.horizontalAdvance(text)) + 4);
+        }
+        unmeasured.clear();
+        updateScroll();
+    }
+
     LONG insert(LONG index, const QString& text)
     {
         if (index < 0 || index > count()) index = count();
         lines.insert(lines.begin() + index, text);
         selected.insert(selected.begin() + index, 0);
         if (cursor >= index) ++cursor;
-        widest = std::max(widest, fontMetrics().horizontalAdvance(text) + 4);
-        updateScroll();
+        unmeasured.push_back(text);
+        queueLayout();
         return index;
     }
 
@@ -62,6 +92,7 @@ public:
     {
         lines.clear();
         selected.clear();
+        unmeasured.clear();
         cursor = -1;
         widest = 0;
         updateScroll();
@@ -77,13 +108,15 @@ public:
 
     void ensureVisible(LONG i)
     {
+        flushLayout();
         int top = verticalScrollBar()->value();
         if (i < top) verticalScrollBar()->setValue((int)i);
         else if (i >= top + visibleRows()) verticalScrollBar()->setValue((int)(i - visibleRows() + 1));
     }
 
-    LONG rowAt(int y) const
+    LONG rowAt(int y)
     {
+        flushLayout();
         LONG row = verticalScrollBar()->value() + y / std::max(1, rowHeight());
         return row < count() ? row : -1;
     }
@@ -113,6 +146,7 @@ protected:
 
     void paintEvent(QPaintEvent*) override
     {
+        flushLayout();
         QPainter p(viewport());
         int h = rowHeight(), top = verticalScrollBar()->value(), dx = horizontalScrollBar()->value();
         for (LONG i = top, y = 0; i < count() && y < viewport()->height(); ++i, y += h) {
@@ -216,7 +250,7 @@ MRESULT deleteItem(ListBox* b, LONG index)
     b->lines.erase(b->lines.begin() + index);
     b->selected.erase(b->selected.begin() + index);
     if (b->cursor > index || b->cursor >= b->count()) --b->cursor;
-    b->updateScroll();
+    b->queueLayout();
     return MRFROMLONG(b->count());
 }
 
@@ -273,9 +307,10 @@ MRESULT listBoxProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
         b->viewport()->update();
         return (MRESULT)TRUE;
     case LM_SETTOPINDEX:
+        b->flushLayout();
         b->verticalScrollBar()->setValue((int)index);
         return (MRESULT)TRUE;
-    case LM_QUERYTOPINDEX: return MRFROMLONG(b->count() ? b->verticalScrollBar()->value() : LIT_NONE);
+    case LM_QUERYTOPINDEX: b->flushLayout(); return MRFROMLONG(b->count() ? b->verticalScrollBar()->value() : LIT_NONE);
     case WM_BUTTON1DBLCLK: return doubleClick(hwnd, w, mp1, mp2);
     default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
