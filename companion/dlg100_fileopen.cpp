@@ -11,8 +11,7 @@ constexpr ULONG TextStyle = WS_VISIBLE | SS_TEXT | DT_LEFT | DT_TOP;
 constexpr ULONG FieldStyle = WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_MARGIN | ES_AUTOSCROLL;
 constexpr ULONG ListStyle = WS_VISIBLE | WS_TABSTOP | LS_HORZSCROLL;
 
-// The top row keeps clear of the title bar, which takes the top of the frame. The Help button
-// is a plain push button: its command goes to the caller's help callback
+// The Help button is a plain push button: its command goes to the caller's help callback
 // with this dialog's window, not to the help table.
 constexpr DLGITEMDEF FileOpenItems[] = {
     {WC_STATIC, "File name:", TextStyle | WS_GROUP, DLGITEM_NOID, 6, 130, 46, 8},
@@ -34,7 +33,7 @@ const DLGTEMPLATEDEF FileOpenTemplate = {
     "Open",
     FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER,
     0,
-    40, 40, 250, 156,
+    40, 40, 250, 144,
     FileOpenItems,
     sizeof FileOpenItems / sizeof FileOpenItems[0],
 };
