@@ -77,35 +77,6 @@ void PublishNotStarted(const char* reason)
     Publish(run);
 }
 
-void ClickWhileBusy()
-{
-    if (WinQueryActiveWindow(HWND_DESKTOP) == FrameWindow)
-        WinAlarm(HWND_DESKTOP, WA_NOTE);
-    else if (!WinSetActiveWindow(HWND_DESKTOP, FrameWindow))
-        ReportPmFailure(ModuleCmd, LineActivateFrame);
-}
-
-// The busy input filter: windows keep painting and timers run, input is refused.
-void FilterWhileRunning(QMSG& message)
-{
-    switch (message.msg) {
-    case WM_MOUSEMOVE:
-        if (!WinSetPointer(HWND_DESKTOP, WaitPointer))
-            ReportPmFailure(ModuleCmd, LineWaitPointer);
-        break;
-    case WM_BUTTON1DOWN:
-    case WM_BUTTON1DBLCLK:
-        ClickWhileBusy();
-        break;
-    case WM_CHAR:
-    case WM_FILEDROPQUERY:
-        break;
-    default:
-        WinDispatchMsg(AnchorBlock, &message);
-        break;
-    }
-}
-
 // A WM_QUIT during a command: the user is leaving, so the command's process tree is ended
 // (the archivers leave an archive whole when killed). The threads still finish on their
 // own run while the loop goes on answering their reports; afterwards the quit is posted
@@ -128,7 +99,7 @@ void WaitForRun(CommandRun* run)
             continue;
         }
         if (message.msg != WM_COMMANDDONE)
-            FilterWhileRunning(message);
+            ApplyBusyFilter(&message, {ModuleCmd, LineWaitPointer, LineActivateFrame});
     }
     if (run->Abandon.load())
         WinPostMsg(NULLHANDLE, WM_QUIT, MPVOID, MPVOID);

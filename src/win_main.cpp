@@ -110,14 +110,6 @@ void OpenFirstArchive()
     WinSetFocus(HWND_DESKTOP, MainListBox);
 }
 
-void ClickWhileBusy()
-{
-    if (WinQueryActiveWindow(HWND_DESKTOP) == FrameWindow)
-        WinAlarm(HWND_DESKTOP, WA_NOTE);
-    else if (!WinSetActiveWindow(HWND_DESKTOP, FrameWindow))
-        ReportPmFailure(ModuleWin, LineBusyActivate);
-}
-
 }  // namespace
 
 USHORT StartUp(int argc, char** argv)
@@ -156,26 +148,10 @@ USHORT StartUp(int argc, char** argv)
 
 void FilterAndDispatch(QMSG* message)
 {
-    if (!Busy) {
+    if (Busy)
+        ApplyBusyFilter(message, {ModuleWin, LineBusyPointer, LineBusyActivate});
+    else
         WinDispatchMsg(AnchorBlock, message);
-        return;
-    }
-    switch (message->msg) {
-    case WM_MOUSEMOVE:
-        if (!WinSetPointer(HWND_DESKTOP, WaitPointer))
-            ReportPmFailure(ModuleWin, LineBusyPointer);
-        break;
-    case WM_BUTTON1DOWN:
-    case WM_BUTTON1DBLCLK:
-        ClickWhileBusy();
-        break;
-    case WM_CHAR:
-    case WM_FILEDROPQUERY:
-        break;
-    default:
-        WinDispatchMsg(AnchorBlock, message);
-        break;
-    }
 }
 
 void MessageLoop()
