@@ -107,8 +107,9 @@ TEST_P(DisplayHelp, ShowsThePanelInTheHelpWindow)
     EXPECT_EQ(LONGFROMMR(r), c.result);
     EXPECT_EQ(HelpWindowTitle(), kTitle);
     EXPECT_EQ(ShownHeading(), c.heading);
-    if (c.result)
+    if (c.result) {
         EXPECT_EQ(client.errors, std::vector<ULONG>{c.result});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(HelpInstance, DisplayHelp, ::testing::ValuesIn(kDisplayCases),
