@@ -4,8 +4,10 @@
 #include "report.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +62,22 @@ Failure CheckFileKind(const std::string& path, std::string& why) {
 
 }  // namespace
 
+// Why libzip refused to open path, in the failure classes and in words.
+static Failure Explain(const std::string& path, int code, std::string& why) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  Failure failure = ClassifyZipError(&error, false);
+  why = ZipErrorText(&error);
+  zip_error_fini(&error);
+  if (failure == Failure::NotZip && code == ZIP_ER_NOZIP && StartsWithLocalHeader(path)) {
+    const bool damaged = HasEndRecord(path);
+    failure = damaged ? Failure::Damaged : Failure::Truncated;
+    why = damaged ? "the ZIP file is damaged (its central directory cannot be read)"
+                  : "unexpected end of the ZIP file (its central directory is missing)";
+  }
+  return failure;
+}
+
 Failure ClassifySystemError(int err, bool writing) {
   switch (err) {
     case ENOENT: case ENOTDIR: return writing ? Failure::WriteFailed : Failure::NotFound;
@@ -107,18 +125,72 @@ Failure OpenArchive(const std::string& path, int flags, zip_t*& za, std::string&
   int code = 0;
   za = zip_open(path.c_str(), flags, &code);
   if (za != nullptr) return Failure::None;
-  zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  Failure failure = ClassifyZipError(&error, false);
-  why = ZipErrorText(&error);
-  if (failure == Failure::NotZip && code == ZIP_ER_NOZIP && StartsWithLocalHeader(path)) {
-    const bool damaged = HasEndRecord(path);
-    failure = damaged ? Failure::Damaged : Failure::Truncated;
-    why = damaged ? "the ZIP file is damaged (its central directory cannot be read)"
-                  : "unexpected end of the ZIP file (its central directory is missing)";
+  return Explain(path, code, why);
+}
+
+}  // namespace arch
+
+namespace arch {
+
+namespace {
+
+// A mapped file that shrinks under us raises SIGBUS; say what happened instead of dumping core.
+void OnBusError(int) {
+  static const char kText[] = ": the ZIP file changed while it was being read\n";
+  const char* name = ProgramName();
+  ssize_t ignored = write(STDERR_FILENO, name, std::strlen(name));
+  ignored = write(STDERR_FILENO, kText, sizeof kText - 1);
+  (void)ignored;
+  _exit(2);
+}
+
+Failure MapFile(const std::string& path, void*& data, size_t& size, std::string& why) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    why = SystemText(errno);
+    return ClassifySystemError(errno, false);
   }
+  struct stat st {};
+  data = MAP_FAILED;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) {
+    size = static_cast<size_t>(st.st_size);
+    data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  }
+  const int err = errno;
+  close(fd);
+  if (data != MAP_FAILED) return Failure::None;
+  data = nullptr;
+  why = SystemText(err);
+  return Failure::ReadFailed;
+}
+
+}  // namespace
+
+ArchiveHandle::~ArchiveHandle() {
+  if (za_ != nullptr) zip_discard(za_);
+  if (mapping_ != nullptr) munmap(mapping_, mappingSize_);
+}
+
+Failure OpenArchiveForReading(const std::string& path, ArchiveHandle& archive, std::string& why) {
+  if (Failure kind = CheckFileKind(path, why); kind != Failure::None) return kind;
+  void* data = nullptr;
+  size_t size = 0;
+  if (access(path.c_str(), F_OK) != 0 || MapFile(path, data, size, why) != Failure::None)
+    return OpenArchive(path, ZIP_RDONLY, archive.Get(), why);  // libzip tells why, as usual
+  archive.KeepMapping(data, size);
+  std::signal(SIGBUS, OnBusError);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);
+  if (source != nullptr) archive.Get() = zip_open_from_source(source, ZIP_RDONLY, &error);
+  if (archive.Get() != nullptr) {
+    zip_error_fini(&error);
+    return Failure::None;
+  }
+  if (source != nullptr) zip_source_free(source);
+  const int code = zip_error_code_zip(&error);
   zip_error_fini(&error);
-  return failure;
+  return Explain(path, code, why);
 }
 
 }  // namespace arch

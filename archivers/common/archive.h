@@ -28,19 +28,27 @@ Failure ClassifySystemError(int err, bool writing);
 // On failure za is null and why holds the reason in words.
 Failure OpenArchive(const std::string& path, int flags, zip_t*& za, std::string& why);
 
-// Owns an open archive and discards it (no commit) unless released.
+// Owns an open archive and discards it (no commit) unless released; for an archive opened for
+// reading only, also the mapping of the file that libzip reads from.
 class ArchiveHandle {
  public:
   ArchiveHandle() = default;
-  ~ArchiveHandle() { if (za_ != nullptr) zip_discard(za_); }
+  ~ArchiveHandle();
   ArchiveHandle(const ArchiveHandle&) = delete;
   ArchiveHandle& operator=(const ArchiveHandle&) = delete;
   zip_t*& Get() { return za_; }
   zip_t* Release() { zip_t* za = za_; za_ = nullptr; return za; }
+  void KeepMapping(void* data, size_t size) { mapping_ = data; mappingSize_ = size; }
 
  private:
   zip_t* za_ = nullptr;
+  void* mapping_ = nullptr;
+  size_t mappingSize_ = 0;
 };
+
+// Opens path for reading only, libzip reading from a memory mapping of the file: members are
+// then read without a seek and a read per member, which matters for 100,000 small ones.
+Failure OpenArchiveForReading(const std::string& path, ArchiveHandle& archive, std::string& why);
 
 std::string ZipErrorText(zip_error_t* error);
 

@@ -50,15 +50,28 @@ void ApplyAttributes(zip_t* za, Member& member) {
   if (member.mode == 0) member.mode = member.readOnly ? kReadOnlyFileMode : kDefaultFileMode;
 }
 
-Failure LoadOne(zip_t* za, zip_uint64_t index, Member& member, std::string& why) {
+}  // namespace
+
+void Member::SetName(const char* utf8) {
+  name = utf8 != nullptr ? utf8 : "";
+  if (NeedsDisplayChange(name)) shown_ = DisplayName(name);
+  else shown_.clear();
+}
+
+MemberReader::MemberReader(zip_t* za, const std::string& path) : za_(za) {
+  const zip_int64_t count = zip_get_num_entries(za, 0);
+  count_ = count > 0 ? static_cast<zip_uint64_t>(count) : 0;
+  if (!ScanCentralDirectory(path, count_, raw_)) raw_.clear();
+}
+
+Failure MemberReader::Read(zip_uint64_t index, Member& member, std::string& why) const {
   zip_stat_t st;
-  if (zip_stat_index(za, index, 0, &st) != 0) {
-    why = ZipErrorText(zip_get_error(za));
-    return ClassifyZipError(zip_get_error(za), false);
+  if (zip_stat_index(za_, index, 0, &st) != 0) {
+    why = ZipErrorText(zip_get_error(za_));
+    return ClassifyZipError(zip_get_error(za_), false);
   }
   member.index = index;
-  member.name = st.name != nullptr ? st.name : "";
-  member.display = DisplayName(member.name);
+  member.SetName(st.name);
   member.size = st.size;
   member.compSize = st.comp_size;
   member.crc = st.crc;
@@ -66,48 +79,37 @@ Failure LoadOne(zip_t* za, zip_uint64_t index, Member& member, std::string& why)
   member.mtime = st.mtime;
   member.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && st.encryption_method != ZIP_EM_NONE;
   member.directory = !member.name.empty() && IsSeparator(member.name.back());
-  ApplyAttributes(za, member);
+  member.symlink = member.readOnly = false;
+  member.mode = 0;
+  ApplyAttributes(za_, member);
+  // The raw scan must describe this very entry; otherwise the time comes from libzip's.
+  const bool rawFits = index < raw_.size() && raw_[index].crc == member.crc && raw_[index].compSize == member.compSize;
+  member.flags = rawFits ? raw_[index].flags : 0;
+  member.dosTime = rawFits ? raw_[index].dosTime : DosTimeFromUnix(member.mtime);
   return Failure::None;
 }
 
-// The raw scan must describe the very entries libzip read; anything else is ignored.
-bool ApplyRawEntries(const std::string& path, std::vector<Member>& members) {
-  std::vector<RawEntry> raw;
-  if (!ScanCentralDirectory(path, members.size(), raw)) return false;
-  for (size_t i = 0; i < members.size(); ++i)
-    if (raw[i].crc != members[i].crc || raw[i].compSize != members[i].compSize) return false;
-  for (size_t i = 0; i < members.size(); ++i) {
-    members[i].flags = raw[i].flags;
-    members[i].dosTime = raw[i].dosTime;
-  }
-  return true;
-}
-
-}  // namespace
-
 Failure LoadMembers(zip_t* za, const std::string& path, std::vector<Member>& members, std::string& why) {
-  const zip_int64_t count = zip_get_num_entries(za, 0);
+  const MemberReader reader(za, path);
   members.clear();
-  members.resize(count > 0 ? static_cast<size_t>(count) : 0);
-  for (size_t i = 0; i < members.size(); ++i)
-    if (Failure failure = LoadOne(za, i, members[i], why); failure != Failure::None) return failure;
-  if (!ApplyRawEntries(path, members))
-    for (Member& member : members) member.dosTime = DosTimeFromUnix(member.mtime);
+  members.resize(reader.Count());
+  for (zip_uint64_t i = 0; i < reader.Count(); ++i)
+    if (Failure failure = reader.Read(i, members[i], why); failure != Failure::None) return failure;
   return Failure::None;
 }
 
 std::vector<std::string_view> DisplayPaths(const std::vector<Member>& members) {
   std::vector<std::string_view> paths;
   paths.reserve(members.size());
-  for (const Member& member : members) paths.push_back(member.display);
+  for (const Member& member : members) paths.push_back(member.Display());
   return paths;
 }
 
-std::string MethodName(const Member& member) {
+const char* MethodName(const Member& member) {
   if (member.method == ZIP_CM_DEFLATE) return kDeflateLabels[(member.flags & kDeflateLevelBits) >> 1];
   for (const MethodLabel& entry : kMethodLabels)
     if (entry.method == member.method) return entry.label;
-  return "M" + std::to_string(member.method);
+  return "Unknown";
 }
 
 }  // namespace arch

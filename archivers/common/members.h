@@ -2,6 +2,7 @@
 #pragma once
 
 #include "archive.h"
+#include "cdscan.h"
 #include "ziptime.h"
 
 #include <cstdint>
@@ -14,8 +15,7 @@ namespace arch {
 
 struct Member {
   zip_uint64_t index = 0;
-  std::string name;     // UTF-8; names of old archives arrive converted from CP437
-  std::string display;  // as printed: control characters as '?'
+  std::string name;  // UTF-8; names of old archives arrive converted from CP437
   zip_uint64_t size = 0, compSize = 0;
   zip_uint32_t crc = 0;
   zip_uint16_t method = 0;
@@ -24,6 +24,26 @@ struct Member {
   std::time_t mtime = 0;
   unsigned mode = 0;       // permission bits to give an extracted file
   bool encrypted = false, directory = false, symlink = false, readOnly = false;
+
+  // The name as printed: control characters as '?'. Kept only when it differs from the name.
+  const std::string& Display() const { return shown_.empty() ? name : shown_; }
+  void SetName(const char* utf8);
+
+ private:
+  std::string shown_;
+};
+
+// Reads members one at a time (a listing in archive order needs no more than one in memory).
+class MemberReader {
+ public:
+  MemberReader(zip_t* za, const std::string& path);
+  zip_uint64_t Count() const { return count_; }
+  Failure Read(zip_uint64_t index, Member& member, std::string& why) const;
+
+ private:
+  zip_t* za_;
+  zip_uint64_t count_;
+  std::vector<RawEntry> raw_;
 };
 
 Failure LoadMembers(zip_t* za, const std::string& path, std::vector<Member>& members, std::string& why);
@@ -32,6 +52,6 @@ Failure LoadMembers(zip_t* za, const std::string& path, std::vector<Member>& mem
 std::vector<std::string_view> DisplayPaths(const std::vector<Member>& members);
 
 // Short method name for the listing column (at most seven characters).
-std::string MethodName(const Member& member);
+const char* MethodName(const Member& member);
 
 }  // namespace arch

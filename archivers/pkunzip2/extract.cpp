@@ -41,11 +41,11 @@ void Problem(Extraction& x, const std::string& shown, const std::string& why, in
 
 bool Skippable(Extraction& x, const arch::Member& m) {
   if (m.encrypted) {
-    Problem(x, m.display, "skipped: it is encrypted (passwords are not supported)", kWarning);
+    Problem(x, m.Display(), "skipped: it is encrypted (passwords are not supported)", kWarning);
     return true;
   }
   if (!m.directory && !zip_compression_method_supported(m.method, 0)) {
-    Problem(x, m.display, "skipped: its compression method " + arch::MethodName(m) + " is not supported", kWarning);
+    Problem(x, m.Display(), std::string("skipped: its compression method ") + arch::MethodName(m) + " is not supported", kWarning);
     return true;
   }
   return false;
@@ -54,7 +54,7 @@ bool Skippable(Extraction& x, const arch::Member& m) {
 void MakeDirectoryMember(Extraction& x, const arch::Member& m, const SafePath& path) {
   int err = 0;
   if (x.tree.Directory(path.parts, path.parts.size(), true, err) < 0)
-    return Problem(x, m.display, "cannot create the directory: " + arch::SystemText(err),
+    return Problem(x, m.Display(), "cannot create the directory: " + arch::SystemText(err),
                    ExitFor(arch::ClassifySystemError(err, true)));
   x.directories.push_back({path.parts, m.mtime});
   std::printf("   Creating: %s/\n", arch::DisplayName(JoinParts(path.parts, path.parts.size())).c_str());
@@ -94,7 +94,7 @@ void ExtractOne(Extraction& x, const arch::Member& m) {
   const SafePath path = MakeSafePath(m.name, x.request.paths);
   if (path.parts.empty()) return;  // a directory while -d is off, or a name of nothing but "/" and ".."
   const std::string shown = arch::DisplayName(JoinParts(path.parts, path.parts.size()));
-  if (path.changed) arch::Report(m.display, "the stored path leads outside the output directory; extracted as " + shown);
+  if (path.changed) arch::Report(m.Display(), "the stored path leads outside the output directory; extracted as " + shown);
   if (m.directory) {
     if (x.request.paths) MakeDirectoryMember(x, m, path);
     return;
@@ -106,11 +106,16 @@ void ExtractOne(Extraction& x, const arch::Member& m) {
                                  (err == ELOOP || err == ENOTDIR ? " (a symbolic link or file is in the way)" : ""),
                    err == ELOOP || err == ENOTDIR ? kWarning : ExitFor(arch::ClassifySystemError(err, true)));
   const std::string& name = path.parts.back();
+  // Creating first saves a lookup per file in the usual case, an output directory without them.
+  const int newFd = m.symlink ? -1 : CreateNew(dirFd, name, m);
+  if (newFd < 0 && !m.symlink && errno != EEXIST)
+    return Problem(x, shown, "cannot create the file: " + arch::SystemText(errno),
+                   ExitFor(arch::ClassifySystemError(errno, true)));
   struct stat st {};
-  const bool exists = fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool exists = newFd < 0 && fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   if (exists && !MayReplace(x, m, st, shown)) return;
   const CopyResult result = m.symlink ? PlaceLink(x.opened.archive.Get(), m, dirFd, name, exists)
-                                      : PlaceFile(x.opened.archive.Get(), m, dirFd, name, exists);
+                                      : PlaceFile(x.opened.archive.Get(), m, dirFd, name, newFd);
   ReportResult(x, m, shown, result);
 }
 

@@ -12,7 +12,7 @@ namespace pkunzip {
 
 namespace {
 
-constexpr size_t kMaxCachedDirectories = 256;
+constexpr size_t kMaxCachedDirectories = 768;  // well below the usual limit of 1024 descriptors
 constexpr mode_t kDirectoryMode = 0777;  // narrowed by the umask
 constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 

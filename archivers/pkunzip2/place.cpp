@@ -27,8 +27,9 @@ CopyResult WriteFailure(int err) {
 
 std::string TempName() {
   static unsigned counter = 0;
+  static const long pid = static_cast<long>(getpid());
   char name[64];
-  std::snprintf(name, sizeof name, ".vsk%ld.%u.tmp", static_cast<long>(getpid()), counter++);
+  std::snprintf(name, sizeof name, ".vsk%ld.%u.tmp", pid, counter++);
   return name;
 }
 
@@ -56,12 +57,14 @@ CopyResult Finish(int dirFd, const std::string& written, const std::string& name
 
 }  // namespace
 
-CopyResult PlaceFile(zip_t* za, const arch::Member& member, int dirFd, const std::string& name, bool exists) {
-  const mode_t mode = member.mode & 0777;
-  int fd = exists ? -1 : openat(dirFd, name.c_str(), kCreateFlags, mode);
-  if (fd < 0 && !exists && errno == EEXIST) exists = true;  // appeared meanwhile: replace it safely
+int CreateNew(int dirFd, const std::string& name, const arch::Member& member) {
+  return openat(dirFd, name.c_str(), kCreateFlags, member.mode & 0777);
+}
+
+CopyResult PlaceFile(zip_t* za, const arch::Member& member, int dirFd, const std::string& name, int newFd) {
+  const bool replacing = newFd < 0;
   std::string written = name;
-  if (exists) fd = CreateTemp(dirFd, mode, written);
+  const int fd = replacing ? CreateTemp(dirFd, member.mode & 0777, written) : newFd;
   if (fd < 0) return WriteFailure(errno);
   CopyResult result = CopyMemberData(za, member.index, fd);
   if (result.failure == arch::Failure::None) {
@@ -69,7 +72,7 @@ CopyResult PlaceFile(zip_t* za, const arch::Member& member, int dirFd, const std
     futimens(fd, times);
   }
   if (close(fd) != 0 && result.failure == arch::Failure::None) result = WriteFailure(errno);
-  return Finish(dirFd, written, name, exists, result);
+  return Finish(dirFd, written, name, replacing, result);
 }
 
 CopyResult PlaceLink(zip_t* za, const arch::Member& member, int dirFd, const std::string& name, bool exists) {

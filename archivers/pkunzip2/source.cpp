@@ -11,7 +11,7 @@ int OpenAndLoad(const std::string& zipName, OpenedArchive& opened) {
   opened.zipFile = arch::ResolveZipName(zipName);
   const std::string shown = arch::DisplayName(opened.zipFile);
   std::string why;
-  arch::Failure f = arch::OpenArchive(opened.zipFile, ZIP_RDONLY, opened.archive.Get(), why);
+  arch::Failure f = arch::OpenArchiveForReading(opened.zipFile, opened.archive, why);
   if (f == arch::Failure::None) f = arch::LoadMembers(opened.archive.Get(), opened.zipFile, opened.members, why);
   if (f == arch::Failure::None) return kOk;
   arch::Report("cannot read " + shown, why);

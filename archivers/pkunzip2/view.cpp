@@ -23,13 +23,13 @@ void PrintExtracting(const std::string& name) { std::printf("Extracting: %s\n\n"
 int WriteMember(zip_t* za, const arch::Member& m) {
   if (m.directory) return kOk;
   if (m.encrypted) {
-    arch::Report(m.display, "cannot show it: it is encrypted (passwords are not supported)");
+    arch::Report(m.Display(), "cannot show it: it is encrypted (passwords are not supported)");
     return kWarning;
   }
   if (!arch::FlushOutput()) return kDiskFull;
   const CopyResult r = CopyMemberData(za, m.index, STDOUT_FILENO);
   if (r.failure == arch::Failure::None) return kOk;
-  arch::Report(m.display, r.crc ? "CRC error: the data shown is damaged" : (r.writing ? "cannot write it: " : "cannot read it: ") + r.why);
+  arch::Report(m.Display(), r.crc ? "CRC error: the data shown is damaged" : (r.writing ? "cannot write it: " : "cannot read it: ") + r.why);
   return r.crc ? kWarning : ExitFor(r.failure);
 }
 
@@ -61,7 +61,7 @@ int ViewMembers(const Request& request) {
   if (!request.names.empty()) return ShowNamed(opened, request.names, outcome);
   for (const arch::Member& m : opened.members) {
     if (m.directory) continue;
-    PrintExtracting(m.display);
+    PrintExtracting(m.Display());
     outcome.Note(WriteMember(opened.archive.Get(), m));
   }
   return outcome.Code();

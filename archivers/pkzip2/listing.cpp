@@ -28,6 +28,8 @@ namespace {
 constexpr const char* kRowFormat = "%7s  %-7s %-6s%5s  %-8s  %-5s  %-8s %-4s %s\n";
 constexpr int kLengthWidth = 7;
 constexpr int kSizeWidth = 6;
+constexpr size_t kMethodWidth = 7;
+constexpr size_t kRatioWidth = 5;  // with its '%' 
 constexpr int kYearModulo = 100;
 
 void PrintHeader(const std::string& zipFile) {
@@ -36,25 +38,58 @@ void PrintHeader(const std::string& zipFile) {
   std::printf(kRowFormat, "------", "------", "------", " ----", "--------", "-----", "--------", "----", "----");
 }
 
-std::string Attributes(const arch::Member& member) {
-  std::string text = "----";
-  text[0] = member.directory ? 'd' : member.symlink ? 'l' : '-';
-  text[1] = member.readOnly ? 'r' : 'w';
-  text[2] = (member.mode & 0111) != 0 && !member.directory ? 'x' : '-';
-  text[3] = member.encrypted ? 'e' : '-';
-  return text;
+void AppendPadded(std::string& line, std::string_view text, size_t width) {
+  line.append(text);
+  if (text.size() < width) line.append(width - text.size(), ' ');
 }
 
-void PrintMember(const arch::Member& member) {
+void AppendTwoDigits(std::string& line, unsigned value) {
+  line += static_cast<char>('0' + value / 10 % 10);
+  line += static_cast<char>('0' + value % 10);
+}
+
+void AppendHex(std::string& line, std::uint32_t value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (int shift = 28; shift >= 0; shift -= 4) line += kDigits[(value >> shift) & 0xF];
+}
+
+void AppendAttributes(std::string& line, const arch::Member& member) {
+  line += member.directory ? 'd' : member.symlink ? 'l' : '-';
+  line += member.readOnly ? 'r' : 'w';
+  line += (member.mode & 0111) != 0 && !member.directory ? 'x' : '-';
+  line += member.encrypted ? 'e' : '-';
+}
+
+// Built by hand rather than with printf: a listing of 100,000 members is mostly this function.
+void PrintMember(const arch::Member& member, std::string& line) {
   const arch::DosFields t = arch::SplitDosTime(member.dosTime);
-  char line[128];
-  std::snprintf(line, sizeof line, "%7s  %-7s %6s%4d%%  %02u-%02u-%02u  %02u:%02u  %08x %-4s ",
-                FitNumber(member.size, kLengthWidth).c_str(), arch::MethodName(member).c_str(),
-                FitNumber(member.compSize, kSizeWidth).c_str(), CompressionRatio(member.size, member.compSize),
-                t.month, t.day, t.year % kYearModulo, t.hour, t.minute, member.crc, Attributes(member).c_str());
-  std::fputs(line, stdout);
-  std::fputs(member.display.c_str(), stdout);
-  std::fputc('\n', stdout);
+  line.clear();
+  line += FitNumber(member.size, kLengthWidth);
+  line += "  ";
+  AppendPadded(line, arch::MethodName(member), kMethodWidth);
+  line += ' ';
+  line += FitNumber(member.compSize, kSizeWidth);
+  const std::string ratio = std::to_string(CompressionRatio(member.size, member.compSize));
+  line.append(kRatioWidth - 1 - ratio.size(), ' ');
+  line += ratio;
+  line += "%  ";
+  AppendTwoDigits(line, t.month);
+  line += '-';
+  AppendTwoDigits(line, t.day);
+  line += '-';
+  AppendTwoDigits(line, t.year % kYearModulo);
+  line += "  ";
+  AppendTwoDigits(line, t.hour);
+  line += ':';
+  AppendTwoDigits(line, t.minute);
+  line += "  ";
+  AppendHex(line, member.crc);
+  line += ' ';
+  AppendAttributes(line, member);
+  line += ' ';
+  line += member.Display();
+  line += '\n';
+  fwrite_unlocked(line.data(), 1, line.size(), stdout);
 }
 
 void PrintTotals(std::uint64_t size, std::uint64_t compSize, size_t count) {
@@ -71,6 +106,53 @@ int Fail(const std::string& zipFile, arch::Failure failure, const std::string& w
   return ExitFor(failure);
 }
 
+// Archive order with no names: each member is printed as it is read, none is kept.
+int StreamListing(zip_t* za, const std::string& zipFile) {
+  const arch::MemberReader reader(za, zipFile);
+  arch::Member member;
+  std::string why, line;
+  std::uint64_t size = 0, compSize = 0;
+  for (zip_uint64_t i = 0; i < reader.Count(); ++i) {
+    if (arch::Failure f = reader.Read(i, member, why); f != arch::Failure::None) {
+      arch::Report("cannot list " + arch::DisplayName(zipFile), why);  // after the rule: the listing is cut
+      return ExitFor(f);
+    }
+    if (i == 0) PrintHeader(zipFile);
+    PrintMember(member, line);
+    size += member.size;
+    compSize += member.compSize;
+  }
+  if (reader.Count() == 0) PrintHeader(zipFile);
+  PrintTotals(size, compSize, reader.Count());
+  return kOk;
+}
+
+int SortedListing(zip_t* za, const std::string& zipFile, const arch::NameList& names, const Request& request) {
+  std::vector<arch::Member> members;
+  std::string why;
+  if (arch::Failure f = arch::LoadMembers(za, zipFile, members, why); f != arch::Failure::None)
+    return Fail(zipFile, f, why);
+  const arch::Selection selection = arch::SelectMembers(arch::DisplayPaths(members), names);
+  for (const std::string& name : selection.unmatched)
+    arch::Report(arch::DisplayName(name), "no such member in " + arch::DisplayName(zipFile));
+  if (!names.Empty() && selection.count == 0) return kNothingFound;
+  std::vector<size_t> order;
+  order.reserve(selection.count);
+  for (size_t i = 0; i < members.size(); ++i)
+    if (selection.chosen[i]) order.push_back(i);
+  SortMembers(members, request.sort, request.reverse, order);
+  PrintHeader(zipFile);
+  std::string line;
+  std::uint64_t size = 0, compSize = 0;
+  for (size_t i : order) {
+    PrintMember(members[i], line);
+    size += members[i].size;
+    compSize += members[i].compSize;
+  }
+  PrintTotals(size, compSize, order.size());
+  return kOk;
+}
+
 }  // namespace
 
 int ListArchive(const Request& request) {
@@ -83,31 +165,11 @@ int ListArchive(const Request& request) {
   }
   arch::ArchiveHandle archive;
   std::string why;
-  if (arch::Failure f = arch::OpenArchive(zipFile, ZIP_RDONLY, archive.Get(), why); f != arch::Failure::None)
+  if (arch::Failure f = arch::OpenArchiveForReading(zipFile, archive, why); f != arch::Failure::None)
     return Fail(zipFile, f, why);
-  std::vector<arch::Member> members;
-  if (arch::Failure f = arch::LoadMembers(archive.Get(), zipFile, members, why); f != arch::Failure::None)
-    return Fail(zipFile, f, why);
-  const arch::Selection selection = arch::SelectMembers(arch::DisplayPaths(members), names);
-  for (const std::string& name : selection.unmatched)
-    arch::Report(arch::DisplayName(name), "no such member in " + arch::DisplayName(zipFile));
-  if (!names.Empty() && selection.count == 0) return kNothingFound;
-
-  std::vector<size_t> order;
-  order.reserve(selection.count);
-  for (size_t i = 0; i < members.size(); ++i)
-    if (selection.chosen[i]) order.push_back(i);
-  SortMembers(members, request.sort, request.reverse, order);
-
-  PrintHeader(zipFile);
-  std::uint64_t size = 0, compSize = 0;
-  for (size_t i : order) {
-    PrintMember(members[i]);
-    size += members[i].size;
-    compSize += members[i].compSize;
-  }
-  PrintTotals(size, compSize, order.size());
-  return kOk;
+  if (request.sort == SortKey::Original && !request.reverse && names.Empty())
+    return StreamListing(archive.Get(), zipFile);
+  return SortedListing(archive.Get(), zipFile, names, request);
 }
 
 }  // namespace pkzip

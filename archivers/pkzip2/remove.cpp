@@ -55,12 +55,12 @@ int DeleteMembers(const Request& request) {
   std::printf("Updating ZIP: %s\n", shown.c_str());
   for (size_t i = 0; i < members.size(); ++i)
     if (selection.chosen[i] && zip_delete(archive.Get(), members[i].index) != 0)
-      return Fail("cannot delete " + members[i].display, arch::ClassifyZipError(zip_get_error(archive.Get()), false),
+      return Fail("cannot delete " + members[i].Display(), arch::ClassifyZipError(zip_get_error(archive.Get()), false),
                   arch::ZipErrorText(zip_get_error(archive.Get())));
   if (arch::Failure f = CommitArchive(archive, why); f != arch::Failure::None)
     return Fail("cannot write " + shown + " (it is unchanged)", f, why);
   for (size_t i = 0; i < members.size(); ++i)
-    if (selection.chosen[i]) std::printf("  deleting: %s\n", members[i].display.c_str());
+    if (selection.chosen[i]) std::printf("  deleting: %s\n", members[i].Display().c_str());
   if (selection.count == members.size()) std::printf("No members are left: %s was removed.\n", shown.c_str());
   return kOk;
 }

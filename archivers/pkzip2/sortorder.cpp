@@ -20,7 +20,7 @@ std::string_view Extension(std::string_view path) {
 std::vector<std::string> TextKeys(const std::vector<arch::Member>& members, SortKey key) {
   std::vector<std::string> keys(members.size());
   for (size_t i = 0; i < members.size(); ++i) {
-    const std::string& path = members[i].display;
+    const std::string& path = members[i].Display();
     keys[i] = key == SortKey::Extension ? arch::AsciiLower(Extension(path)) + '\0' + arch::AsciiLower(path)
                                         : arch::AsciiLower(path);
     keys[i] += '\0';
