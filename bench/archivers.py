@@ -8,6 +8,7 @@ time; the medians and their ratio (ours / Info-ZIP) are printed, with the compre
 import argparse
 import os
 import random
+import resource
 import shutil
 import statistics
 import subprocess
@@ -85,15 +86,21 @@ def prepare(work):
     return many, tree
 
 
+def cpu_of_children():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def timed(argv, cwd, before=None):
+    """Wall-clock and CPU (user + system, all threads) seconds of one run."""
     if before:
         before()
-    start = time.perf_counter()
+    cpu, start = cpu_of_children(), time.perf_counter()
     result = subprocess.run(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
-    elapsed = time.perf_counter() - start
+    elapsed, cpu = time.perf_counter() - start, cpu_of_children() - cpu
     if result.returncode != 0:
         sys.exit("%s failed (%d): %s" % (" ".join(argv), result.returncode, result.stderr.decode(errors="replace")))
-    return elapsed
+    return elapsed, cpu
 
 
 def remove(path):
@@ -110,9 +117,10 @@ def compare(name, ours, theirs, runs):
     for _ in range(runs):
         mine.append(timed(*ours))
         ref.append(timed(*theirs))
-    a, b = statistics.median(mine), statistics.median(ref)
-    print("%-36s %8.3f s  %8.3f s  %6.2f" % (name, a, b, a / b), flush=True)
-    return a / b
+    wall = [statistics.median(t[0] for t in times) for times in (mine, ref)]
+    cpu = [statistics.median(t[1] for t in times) for times in (mine, ref)]
+    print("%-36s %8.3f s  %8.3f s  %6.2f   %8.3f s  %8.3f s  %6.2f"
+          % (name, wall[0], wall[1], wall[0] / wall[1], cpu[0], cpu[1], cpu[0] / cpu[1]), flush=True)
 
 
 def main():
@@ -128,7 +136,7 @@ def main():
     ours_zip, info_zip = os.path.join(work, "ours.zip"), os.path.join(work, "info.zip")
     ours_out, info_out = os.path.join(work, "out-ours"), os.path.join(work, "out-info")
     print("medians of %d runs; %s" % (args.runs, open(os.path.join(work, "tree.done")).read().strip()))
-    print("%-36s %10s  %10s  %6s" % ("", "ours", "Info-ZIP", "ratio"))
+    print("%-36s %10s  %10s  %6s   %10s  %10s  %6s" % ("", "wall ours", "Info-ZIP", "ratio", "CPU ours", "Info-ZIP", "ratio"))
     compare("pkzip2 -vo / unzip -v (100k members)", ([pkzip2, "-vo", many], work), (["unzip", "-v", many], work), args.runs)
     compare("pkunzip2 -d -o / unzip -o -q", ([pkunzip2, "-d", "-o", many, ours_out + "/"], work, remove(ours_out)),
             (["unzip", "-o", "-q", many, "-d", info_out], work, remove(info_out)), args.runs)
