@@ -33,6 +33,12 @@ struct Extraction {
   bool stop = false;
 };
 
+// A file that cannot be written is a warning, unless the disk is full: then nothing else fits.
+int WriteExit(arch::Failure failure) {
+  if (failure == arch::Failure::NoSpace) return kDiskFull;
+  return failure == arch::Failure::NoMemory ? kNoMemory : kWarning;
+}
+
 void Problem(Extraction& x, const std::string& shown, const std::string& why, int code) {
   arch::Report(shown, why);
   x.outcome.Note(code);
@@ -55,7 +61,7 @@ void MakeDirectoryMember(Extraction& x, const arch::Member& m, const SafePath& p
   int err = 0;
   if (x.tree.Directory(path.parts, path.parts.size(), true, err) < 0)
     return Problem(x, m.Display(), "cannot create the directory: " + arch::SystemText(err),
-                   ExitFor(arch::ClassifySystemError(err, true)));
+                   WriteExit(arch::ClassifySystemError(err, true)));
   x.directories.push_back({path.parts, m.mtime});
   std::printf("   Creating: %s/\n", arch::DisplayName(JoinParts(path.parts, path.parts.size())).c_str());
 }
@@ -83,7 +89,7 @@ void ReportResult(Extraction& x, const arch::Member& m, const std::string& shown
   } else if (r.crc) {
     Problem(x, shown, "CRC error: the data is damaged, the file was not kept", kWarning);
   } else if (r.writing) {
-    Problem(x, shown, "cannot write the file: " + r.why, ExitFor(r.failure));
+    Problem(x, shown, "cannot write the file: " + r.why, WriteExit(r.failure));
   } else {
     Problem(x, shown, "cannot extract: " + r.why, ExitFor(r.failure));
   }
@@ -104,13 +110,13 @@ void ExtractOne(Extraction& x, const arch::Member& m) {
   if (dirFd < 0)
     return Problem(x, shown, "cannot create its directory: " + arch::SystemText(err) +
                                  (err == ELOOP || err == ENOTDIR ? " (a symbolic link or file is in the way)" : ""),
-                   err == ELOOP || err == ENOTDIR ? kWarning : ExitFor(arch::ClassifySystemError(err, true)));
+                   WriteExit(arch::ClassifySystemError(err, true)));
   const std::string& name = path.parts.back();
   // Creating first saves a lookup per file in the usual case, an output directory without them.
   const int newFd = m.symlink ? -1 : CreateNew(dirFd, name, m);
   if (newFd < 0 && !m.symlink && errno != EEXIST)
     return Problem(x, shown, "cannot create the file: " + arch::SystemText(errno),
-                   ExitFor(arch::ClassifySystemError(errno, true)));
+                   WriteExit(arch::ClassifySystemError(errno, true)));
   struct stat st {};
   const bool exists = newFd < 0 && fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   if (exists && !MayReplace(x, m, st, shown)) return;

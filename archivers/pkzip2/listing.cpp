@@ -114,8 +114,8 @@ int StreamListing(zip_t* za, const std::string& zipFile) {
   std::uint64_t size = 0, compSize = 0;
   for (zip_uint64_t i = 0; i < reader.Count(); ++i) {
     if (arch::Failure f = reader.Read(i, member, why); f != arch::Failure::None) {
-      arch::Report("cannot list " + arch::DisplayName(zipFile), why);  // after the rule: the listing is cut
-      return ExitFor(f);
+      if (i > 0) std::printf(kRowFormat, "------", "", "", "", "", "", "", "", "");  // close the member section first
+      return Fail(zipFile, f, why);
     }
     if (i == 0) PrintHeader(zipFile);
     PrintMember(member, line);

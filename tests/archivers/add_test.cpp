@@ -69,6 +69,26 @@ TEST(Add, CompressionLevelsAndStoringWhatDeflateWouldEnlarge) {
   EXPECT_LT(sizes[1], sizes[2]);
 }
 
+// Files too large to keep in memory: compressed data past 32 MB goes to a spill file, and a large
+// file that does not compress is read again while the archive is written.
+TEST(Add, LargeFilesThroughTheSpillFileAndStoredFromDisk) {
+  TempDir dir;
+  const RunResult made = RunProgram({"python3", "-c", R"(
+import random, base64, sys
+rng = random.Random(7)
+open(sys.argv[1] + '/text.b64', 'wb').write(base64.b64encode(rng.randbytes(36 << 20)))
+open(sys.argv[1] + '/noise.bin', 'wb').write(rng.randbytes(6 << 20))
+)", dir.path()});
+  ASSERT_EQ(made.code, 0) << made.err;
+  const RunResult r = Pkzip({"-a", "-es", "big.zip", "text.b64", "noise.bin"}, In(dir.path()));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(MemberLine(dir / "big.zip", "noise.bin").substr(9, 7), "Stored ");
+  EXPECT_EQ(MemberLine(dir / "big.zip", "text.b64").substr(9, 7), "DeflatS");
+  EXPECT_EQ(UnzipTest(dir / "big.zip").code, 0);
+  for (const char* name : {"text.b64", "noise.bin"})
+    EXPECT_TRUE(RunProgram({"unzip", "-p", dir / "big.zip", name}).out == ReadFile(dir / name)) << name;
+}
+
 TEST(Add, NonAsciiNamesGetTheUtf8Flag) {
   TempDir dir;
   WriteFile(dir / "caf\xc3\xa9.txt", "x");

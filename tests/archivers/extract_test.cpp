@@ -218,6 +218,15 @@ TEST(Extract, AFullDiskStopsWith50AndLeavesNoPartialFile) {
   EXPECT_EQ(Tree(dir / "out"), (std::vector<std::string>{"docs/"}));
 }
 
+TEST(Extract, AFileThatCannotBeCreatedIsAWarningAndTheRestGoesOn) {
+  TempDir dir;
+  const std::string zip = dir / "long.zip";
+  PythonZip(zip, "with zipfile.ZipFile(ZIP, 'w') as z:\n    z.writestr('x' * 300, b'1')\n    z.writestr('ok.txt', b'2')\n");
+  const RunResult r = Pkunzip({zip, dir / "out/"});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_EQ(ReadFile(dir / "out/ok.txt"), "2");
+}
+
 TEST(Extract, EncryptedMembersAreReportedAndSkipped) {
   TempDir dir;
   WriteFile(dir / "secret.txt", "secret");
