@@ -1,6 +1,7 @@
 // libzip error classification and opening archives.
 #include "archive.h"
 
+#include "cdscan.h"
 #include "report.h"
 
 #include <cerrno>
@@ -171,6 +172,18 @@ ArchiveHandle::~ArchiveHandle() {
   if (mapping_ != nullptr) munmap(mapping_, mappingSize_);
 }
 
+// Opens the archive that libzip reads from the mapped bytes; the libzip error code on failure.
+static int OpenFromMapping(void* data, size_t size, zip_t*& za) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);
+  if (source != nullptr) za = zip_open_from_source(source, ZIP_RDONLY, &error);
+  if (za == nullptr && source != nullptr) zip_source_free(source);
+  const int code = za != nullptr ? ZIP_ER_OK : zip_error_code_zip(&error);
+  zip_error_fini(&error);
+  return code;
+}
+
 Failure OpenArchiveForReading(const std::string& path, ArchiveHandle& archive, std::string& why) {
   if (Failure kind = CheckFileKind(path, why); kind != Failure::None) return kind;
   void* data = nullptr;
@@ -179,18 +192,12 @@ Failure OpenArchiveForReading(const std::string& path, ArchiveHandle& archive, s
     return OpenArchive(path, ZIP_RDONLY, archive.Get(), why);  // libzip tells why, as usual
   archive.KeepMapping(data, size);
   std::signal(SIGBUS, OnBusError);
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);
-  if (source != nullptr) archive.Get() = zip_open_from_source(source, ZIP_RDONLY, &error);
-  if (archive.Get() != nullptr) {
-    zip_error_fini(&error);
-    return Failure::None;
-  }
-  if (source != nullptr) zip_source_free(source);
-  const int code = zip_error_code_zip(&error);
-  zip_error_fini(&error);
-  return Explain(path, code, why);
+  int code = OpenFromMapping(data, size, archive.Get());
+  // The mapping is private: clearing flags in it copies the touched pages and leaves the file as it is.
+  if (code == ZIP_ER_INCONS && mprotect(data, size, PROT_READ | PROT_WRITE) == 0 &&
+      ClearRefusedUtf8Flags(path, static_cast<unsigned char*>(data), size) > 0)
+    code = OpenFromMapping(data, size, archive.Get());
+  return code == ZIP_ER_OK ? Failure::None : Explain(path, code, why);
 }
 
 }  // namespace arch

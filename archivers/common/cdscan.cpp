@@ -1,6 +1,8 @@
 // Locating and walking the central directory (with ZIP64 end records).
 #include "cdscan.h"
 
+#include "names.h"
+
 #include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +23,7 @@ constexpr size_t kCentralSize = 46;
 constexpr size_t kMaxComment = 0xFFFF;
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
 constexpr std::uint64_t kMaxDirectorySize = std::uint64_t{1} << 32;
+constexpr std::uint16_t kUtf8Flag = 0x0800;
 
 std::uint16_t Get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t Get32(const unsigned char* p) { return Get16(p) | (static_cast<std::uint32_t>(Get16(p + 2)) << 16); }
@@ -109,7 +112,48 @@ bool WalkDirectory(const std::vector<unsigned char>& data, std::uint64_t count, 
   return true;
 }
 
+// What libzip accepts in a name flagged as UTF-8: valid UTF-8 whose only control characters are
+// CR, LF and tab.
+bool AcceptedAsUtf8(std::string_view name) {
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n' && c != '\t') return false;
+  return IsValidUtf8(name);
+}
+
+// Walks count entries from offset in data, clearing refused flags; false when no walk fits.
+bool ClearFlagsFrom(unsigned char* data, std::uint64_t size, std::uint64_t offset, std::uint64_t count,
+                    std::uint64_t& cleared) {
+  for (std::uint64_t i = 0, pos = offset; i < count; ++i) {
+    if (pos > size || size - pos < kCentralSize || Get32(data + pos) != kCentralSignature) return false;
+    unsigned char* e = data + pos;
+    const size_t nameLength = Get16(e + 28), extraLength = Get16(e + 30), commentLength = Get16(e + 32);
+    if (size - pos - kCentralSize < nameLength) return false;
+    const std::string_view name(reinterpret_cast<const char*>(e + kCentralSize), nameLength);
+    if ((Get16(e + 8) & kUtf8Flag) != 0 && !AcceptedAsUtf8(name)) {
+      e[9] = static_cast<unsigned char>(e[9] & ~(kUtf8Flag >> 8));
+      ++cleared;
+    }
+    pos += kCentralSize + nameLength + extraLength + commentLength;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::uint64_t ClearRefusedUtf8Flags(const std::string& path, unsigned char* data, std::uint64_t size) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  Directory dir;
+  const bool found = FindDirectory(fd, size, dir) && dir.size <= dir.endOffset;
+  close(fd);
+  std::uint64_t cleared = 0;
+  if (!found || ClearFlagsFrom(data, size, dir.offset, dir.count, cleared)) return cleared;
+  // Data in front of the archive (a self-extractor) shifts every offset by the same amount.
+  const std::uint64_t shift = dir.endOffset - dir.size - std::min(dir.offset, dir.endOffset - dir.size);
+  cleared = 0;
+  if (shift != 0) ClearFlagsFrom(data, size, dir.offset + shift, dir.count, cleared);
+  return cleared;
+}
 
 bool ScanCentralDirectory(const std::string& path, std::uint64_t expectedCount, std::vector<RawEntry>& entries) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -58,6 +58,18 @@ void Member::SetName(const char* utf8) {
   else shown_.clear();
 }
 
+// libzip's encoding guess takes any name with a control byte for CP437 and turns 0x01 into a
+// smiley. A name that is valid UTF-8 apart from that (every flagged name, and ASCII ones) is
+// kept as stored, so its control characters show as '?'; a real CP437 name keeps libzip's
+// conversion and shows '?' for each control byte.
+void Member::SetName(const char* converted, const char* raw) {
+  const std::string_view stored = raw != nullptr ? raw : "";
+  if (!HasControlByte(stored)) return SetName(converted);
+  if (IsValidUtf8(stored)) return SetName(raw);
+  name = converted != nullptr ? converted : "";
+  shown_ = DisplayCp437Name(stored, name);
+}
+
 MemberReader::MemberReader(zip_t* za, const std::string& path) : za_(za) {
   const zip_int64_t count = zip_get_num_entries(za, 0);
   count_ = count > 0 ? static_cast<zip_uint64_t>(count) : 0;
@@ -71,7 +83,7 @@ Failure MemberReader::Read(zip_uint64_t index, Member& member, std::string& why)
     return ClassifyZipError(zip_get_error(za_), false);
   }
   member.index = index;
-  member.SetName(st.name);
+  member.SetName(st.name, zip_get_name(za_, index, ZIP_FL_ENC_RAW));
   member.size = st.size;
   member.compSize = st.comp_size;
   member.crc = st.crc;

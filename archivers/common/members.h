@@ -28,6 +28,8 @@ struct Member {
   // The name as printed: control characters as '?'. Kept only when it differs from the name.
   const std::string& Display() const { return shown_.empty() ? name : shown_; }
   void SetName(const char* utf8);
+  // From libzip's converted name and the stored bytes (see the definition).
+  void SetName(const char* converted, const char* raw);
 
  private:
   std::string shown_;

@@ -83,6 +83,26 @@ std::string DisplayName(std::string_view utf8) {
   return shown;
 }
 
+bool HasControlByte(std::string_view raw) {
+  for (char c : raw)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+std::string DisplayCp437Name(std::string_view raw, std::string_view converted) {
+  std::string shown;
+  size_t at = 0;
+  for (char c : raw) {
+    const size_t length = at < converted.size() ? Utf8SequenceLength(converted, at) : 0;
+    if (length == 0) return DisplayName(converted);  // not libzip's conversion of raw after all
+    const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    if (control) shown += '?';
+    else shown.append(converted.substr(at, length));
+    at += length;
+  }
+  return at == converted.size() ? shown : DisplayName(converted);
+}
+
 std::string_view FileNamePart(std::string_view path) {
   for (size_t i = path.size(); i > 0; --i)
     if (IsSeparator(path[i - 1])) return path.substr(i);

@@ -18,6 +18,13 @@ bool IsValidUtf8(std::string_view text);
 std::string DisplayName(std::string_view utf8);
 bool NeedsDisplayChange(std::string_view utf8);
 
+// True when a stored name holds a C0 control byte or DEL.
+bool HasControlByte(std::string_view raw);
+
+// The display form of a name stored in CP437, given its stored bytes and libzip's conversion
+// (one character per byte, control bytes turned into pictures): each control byte shows as '?'.
+std::string DisplayCp437Name(std::string_view raw, std::string_view converted);
+
 // The part after the last '/' or '\' (the whole text when there is none).
 std::string_view FileNamePart(std::string_view path);
 

@@ -125,21 +125,37 @@ TEST(Listing, EverySortOrder) {
 TEST(Listing, ControlCharactersInNamesListSafely) {
   TempDir dir;
   const std::string zip = dir / "ctl.zip";
-  // Without the UTF-8 flag a name is CP437, where bytes below 0x20 are graphic characters; only
-  // CR, LF and TAB stay control characters then. With the flag, C1 controls can appear.
+  // Python flags the non-ASCII names as UTF-8 (libzip alone refuses a whole archive with such a
+  // name holding a C0 control), leaves the ASCII ones unflagged, and "gX" becomes a CP437 name
+  // with a control byte and an e-acute (0x82).
   PythonZip(zip, R"(
 with zipfile.ZipFile(ZIP, 'w') as z:
     z.writestr('line\nbreak.txt', b'1')
     z.writestr('tab\there\r.txt', b'2')
     z.writestr('next\u0085line\u00e9.txt', b'3')
     z.writestr('esc\x1b[2J.txt', b'4')
+    z.writestr('bell\x07\u00e9.txt', b'5')
+    z.writestr('g\x01X.txt', b'6')
+data = open(ZIP, 'rb').read().replace(b'g\x01X.txt', b'g\x01\x82.txt')
+open(ZIP, 'wb').write(data)
 )");
+  const std::vector<std::string> shown{"line?break.txt", "tab?here?.txt", "next?line\xc3\xa9.txt",
+                                       "esc?[2J.txt",    "bell?\xc3\xa9.txt", "g?\xc3\xa9.txt"};
   const RunResult r = Pkzip({"-vo", zip});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(Paths(r.out), (std::vector<std::string>{"line?break.txt", "tab?here?.txt", "next?line\xc3\xa9.txt",
-                                                     "esc\xe2\x86\x90[2J.txt"}));
+  EXPECT_EQ(Paths(r.out), shown);
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
-  EXPECT_EQ(Lines(r.out).size(), 12u);
+  EXPECT_EQ(r.out.find('\x07'), std::string::npos);
+  EXPECT_EQ(Lines(r.out).size(), 14u);
+
+  // The name after -c is the listed one; extraction keeps the stored name.
+  const RunResult view = Pkunzip({"-c", zip, "bell?\xc3\xa9.txt"});
+  EXPECT_EQ(view.code, 0) << view.err;
+  EXPECT_EQ(view.out.substr(view.out.size() - 1), "5");
+  const RunResult x = Pkunzip({"-o", zip, dir / "out/", "esc*", "bell*"});
+  EXPECT_EQ(x.code, 0) << x.err;
+  EXPECT_EQ(ReadFile(dir / "out/esc\x1b[2J.txt"), "4");
+  EXPECT_EQ(ReadFile(dir / "out/bell\x07\xc3\xa9.txt"), "5");
 }
 
 TEST(Listing, BigNumbersShowInUnitsWithoutMovingColumns) {
