@@ -12,6 +12,8 @@ extern char** environ;
 namespace vskcmd {
 
 namespace {
+// VESKA's runner counts 255 as success, so a program failing with 255 must not pass it on: it
+// becomes 254, still a failure and still unknown to the archivers' tables.
 constexpr int kForbiddenCode = 255;
 }  // namespace
 

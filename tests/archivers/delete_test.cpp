@@ -71,5 +71,23 @@ TEST(Delete, DeletingEveryMemberRemovesTheArchive) {
   EXPECT_FALSE(Exists(zip));
 }
 
+TEST(Delete, AFullDiskGives14AndLeavesTheArchiveWhole) {
+  TempDir dir;
+  const std::string zip = dir / "full.zip";
+  PythonZip(zip, R"(
+import os
+with zipfile.ZipFile(ZIP, 'w') as z:
+    for name in ['a.bin', 'b.bin']:
+        z.writestr(name, os.urandom(40000))
+)");
+  const std::string before = ReadFile(zip);
+  RunOptions limited;
+  limited.fileSizeLimit = 20000;  // the rewritten archive cannot grow past this, as on a full disk
+  const RunResult r = Pkzip({"-d", zip, "a.bin"}, limited);
+  EXPECT_EQ(r.code, 14) << r.err;
+  EXPECT_EQ(ReadFile(zip), before);
+  EXPECT_EQ(Tree(dir.path()), (std::vector<std::string>{"full.zip"}));  // no temporary file left
+}
+
 }  // namespace
 }  // namespace archtest
