@@ -120,13 +120,52 @@ std::string ZipErrorText(zip_error_t* error) {
   }
 }
 
+namespace {
+
+// Opens the archive that libzip reads from the mapped bytes; the libzip error code on failure.
+int OpenFromMapping(void* data, size_t size, zip_t*& za) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);
+  if (source != nullptr) za = zip_open_from_source(source, ZIP_RDONLY, &error);
+  if (za == nullptr && source != nullptr) zip_source_free(source);
+  const int code = za != nullptr ? ZIP_ER_OK : zip_error_code_zip(&error);
+  zip_error_fini(&error);
+  return code;
+}
+
+// True when libzip refused path only for names flagged as UTF-8 that hold control characters.
+bool OnlyNamesRefused(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  void* data = MAP_FAILED;
+  if (fstat(fd, &st) == 0 && st.st_size > 0)
+    data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+  close(fd);
+  if (data == MAP_FAILED) return false;
+  const size_t size = static_cast<size_t>(st.st_size);
+  bool only = ClearRefusedUtf8Flags(path, static_cast<unsigned char*>(data), size) > 0;
+  zip_t* za = nullptr;
+  if (only) only = OpenFromMapping(data, size, za) == ZIP_ER_OK;
+  if (za != nullptr) zip_discard(za);
+  munmap(data, size);
+  return only;
+}
+
+}  // namespace
+
 Failure OpenArchive(const std::string& path, int flags, zip_t*& za, std::string& why) {
   za = nullptr;
   if (Failure kind = CheckFileKind(path, why); kind != Failure::None) return kind;
   int code = 0;
   za = zip_open(path.c_str(), flags, &code);
   if (za != nullptr) return Failure::None;
-  return Explain(path, code, why);
+  const Failure failure = Explain(path, code, why);
+  if (code == ZIP_ER_INCONS && (flags & ZIP_RDONLY) == 0 && OnlyNamesRefused(path))
+    why = "a member name marked as UTF-8 holds control characters or broken UTF-8; such a ZIP file "
+          "can be listed and extracted, but not changed";
+  return failure;
 }
 
 }  // namespace arch
@@ -170,18 +209,6 @@ Failure MapFile(const std::string& path, void*& data, size_t& size, std::string&
 ArchiveHandle::~ArchiveHandle() {
   if (za_ != nullptr) zip_discard(za_);
   if (mapping_ != nullptr) munmap(mapping_, mappingSize_);
-}
-
-// Opens the archive that libzip reads from the mapped bytes; the libzip error code on failure.
-static int OpenFromMapping(void* data, size_t size, zip_t*& za) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);
-  if (source != nullptr) za = zip_open_from_source(source, ZIP_RDONLY, &error);
-  if (za == nullptr && source != nullptr) zip_source_free(source);
-  const int code = za != nullptr ? ZIP_ER_OK : zip_error_code_zip(&error);
-  zip_error_fini(&error);
-  return code;
 }
 
 Failure OpenArchiveForReading(const std::string& path, ArchiveHandle& archive, std::string& why) {

@@ -77,6 +77,24 @@ TEST(ExitCodes, TruncatedAndDamagedArchives) {
   EXPECT_EQ(ReadFile(dir / "baddir.zip"), badDirectory);
 }
 
+// libzip cannot rewrite an archive with a UTF-8 name holding a control character: a change is
+// refused as an error in the ZIP file, saying why, and the archive stays as it was.
+TEST(ExitCodes, AnArchiveWithAControlCharacterInAUtf8NameIsNotChanged) {
+  TempDir dir;
+  const std::string zip = dir / "ctl.zip";
+  PythonZip(zip, R"(
+with zipfile.ZipFile(ZIP, 'w') as z:
+    z.writestr('bell\x07\u00e9.txt', b'1')
+    z.writestr('plain.txt', b'2')
+)");
+  WriteFile(dir / "new.txt", "n");
+  const std::string before = ReadFile(zip);
+  ExpectCodes("pkzip2", zip, {{{"-d", "ZIP", "plain.txt"}, 3}, {{"-a", "ZIP", "new.txt"}, 3}, {{"-vo", "ZIP"}, 0}},
+              dir.path());
+  EXPECT_NE(Pkzip({"-d", zip, "plain.txt"}).err.find("control characters"), std::string::npos);
+  EXPECT_EQ(ReadFile(zip), before);
+}
+
 // Random damage anywhere: every run ends by itself with a code from the tables.
 TEST(ExitCodes, RandomDamageNeverCrashesOrHangs) {
   TempDir dir;
