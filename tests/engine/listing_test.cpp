@@ -188,6 +188,43 @@ TEST_F(Listing, DamagedArchiveIsExplainedInTheErrorDialog)
     EXPECT_EQ(pmtest::shown()[0].id, IDD_ERROR);
 }
 
+// An archiver that ends with a given code after printing a listing-like line: the list box is
+// emptied whatever it printed, the old entries stay, and only 12 and 13 go untold.
+TEST_F(Listing, FailedListingsEmptyTheBoxAndAreToldExceptTwelveAndThirteen)
+{
+    struct FailureCase {
+        int code;
+        const char* text;    // the Error dialog's text, or nullptr for none
+    };
+    const FailureCase cases[] = {
+        {12, nullptr},
+        {13, nullptr},
+        {2, "Error 2:\nError in ZIP file"},
+        {14, "Error 14:\nDisk full"},
+        {18, "Unknown error 18"},
+    };
+    MakeArchive("sorted.zip", {std::begin(Members), std::end(Members)});
+    for (const FailureCase& c : cases) {
+        Options.SortCommand = IDM_SORT_ORIGINAL;
+        std::strcpy(PkzipProgram, (ProgramDirPath() + "/pkzip2").c_str());
+        RefreshListing();
+        ASSERT_EQ(ListBoxLines().size(), 4u);
+        std::string fake = Scratch() + "/fail" + std::to_string(c.code);
+        WriteFile(fake, "#!/bin/sh\necho ' ---'\necho '   300  Stored'\nexit " + std::to_string(c.code) + "\n");
+        fs::permissions(fake, fs::perms::owner_all);
+        std::strcpy(PkzipProgram, fake.c_str());
+        if (c.text != nullptr)
+            pmtest::answerDialog(IDD_ERROR).expectText(c.text).press(DID_OK);
+        std::size_t before = pmtest::shown().size();
+        RefreshListing();
+        EXPECT_EQ(ExitCode, c.code);
+        EXPECT_TRUE(ListBoxLines().empty()) << c.code;
+        EXPECT_EQ(ListInvalid, 1) << c.code;
+        EXPECT_EQ(ListedPaths().size(), 4u) << c.code;
+        EXPECT_EQ(pmtest::shown().size(), before + (c.text != nullptr ? 1 : 0)) << c.code;
+    }
+}
+
 TEST_F(Listing, NoArchiveMeansNothingHappens)
 {
     MakeArchive("sorted.zip", {std::begin(Members), std::end(Members)});

@@ -103,6 +103,11 @@ TEST_F(Runner, ACommandProcessorEndingWith255CountsAsSuccess)
     std::strcpy(CommandLine, "testchild exit 254");
     RunCommand();
     EXPECT_EQ(ExitCode, 254);
+    // A command processor ended by a signal gives 128 plus the signal's number, as a program
+    // ended by one behind it does.
+    std::strcpy(CommandLine, "testchild signal 15");
+    RunCommand();
+    EXPECT_EQ(ExitCode, 128 + SIGTERM);
 }
 
 TEST_F(Runner, AllLinesWithoutTheLimit)
