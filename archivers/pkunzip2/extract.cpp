@@ -73,7 +73,11 @@ bool MayReplace(Extraction& x, const arch::Member& m, const struct stat& st, con
     return false;
   }
   if (x.request.newer) {
-    if (m.dosTime > arch::DosTimeFromUnix(st.st_mtime)) return true;
+    // Writers differ in how they fit an odd second into the archive's two: Info-ZIP rounds up,
+    // we cut down. Rounding the file's time up as well means a member from the same moment
+    // never counts as newer, whichever way it was stored.
+    const time_t fileTime = st.st_mtime + (st.st_mtime & 1);
+    if (m.dosTime > arch::DosTimeFromUnix(fileTime)) return true;
     std::printf("   Skipping: %s (the file is not older)\n", shown.c_str());
     return false;
   }

@@ -100,6 +100,19 @@ TEST(Extract, NewerComparesAtTwoSecondResolution) {
   SetMtime(dir / "out/zeta.bin", mktime(&odd));
   EXPECT_EQ(Pkunzip({"-n", "-o", zip, dir / "out/", "zeta.bin"}).code, 0);
   EXPECT_EQ(ReadFile(dir / "out/zeta.bin"), "edited");  // same two-second slot: not newer
+
+  // Info-ZIP stores an odd second rounded up: its member of a file at hh:mm:41 says hh:mm:42,
+  // which is the same moment as that file, not a newer one.
+  WriteFile(dir / "src/odd.txt", "archived");
+  SetMtime(dir / "src/odd.txt", 1600000001);
+  InfoZip(dir / "src", "../odd.zip", {"odd.txt"});
+  WriteFile(dir / "out/odd.txt", "kept");
+  SetMtime(dir / "out/odd.txt", 1600000001);
+  EXPECT_EQ(Pkunzip({"-n", "-o", dir / "odd.zip", dir / "out/"}).code, 0);
+  EXPECT_EQ(ReadFile(dir / "out/odd.txt"), "kept");
+  SetMtime(dir / "out/odd.txt", 1600000001 - 2);
+  EXPECT_EQ(Pkunzip({"-n", "-o", dir / "odd.zip", dir / "out/"}).code, 0);
+  EXPECT_EQ(ReadFile(dir / "out/odd.txt"), "archived");
 }
 
 TEST(Extract, OutputDirectoryArgument) {
