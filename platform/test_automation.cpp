@@ -100,29 +100,47 @@ std::shared_ptr<Answer> takeAnswer(USHORT id, bool messageBox)
     return nullptr;
 }
 
-void answerOrCancel(HWND dlg, USHORT id, bool messageBox, size_t shownIndex);
+// Where the dialog's own loop waits: the answer runs there, and only there is the dialog idle.
+struct Waiting {
+    HWND dlg;
+    USHORT id;
+    bool messageBox;
+    size_t shownIndex;
+    int loopDepth;
+};
 
-// After an answer the dialog should be gone; if it is still the innermost one and idle, it
-// takes the next answer for its id or fails.
-void checkClosed(HWND dlg, USHORT id, bool messageBox, size_t shownIndex)
+void answerOrCancel(const Waiting& at);
+
+// A dialog is answered, and judged still open after its answer, only when its own loop is
+// idle: the innermost dialog, nothing posted left to fetch, no procedure still at work (a
+// command it runs may pump the queue for as long as it takes). So a slow machine cannot fail
+// a correct test. One still open then takes the next answer for its id or fails.
+bool idleIn(const Waiting& at)
 {
-    QTimer::singleShot(20, [=] {
-        if (!isOpen(dlg)) return;
-        if (session.open.empty() || session.open.back() != dlg) return checkClosed(dlg, id, messageBox, shownIndex);
-        answerOrCancel(dlg, id, messageBox, shownIndex);
+    return !session.open.empty() && session.open.back() == at.dlg && pm::dispatchDepth() == at.loopDepth &&
+           pm::queueEmpty();
+}
+
+void answerWhenIdle(const Waiting& at, int delayMs)
+{
+    QTimer::singleShot(delayMs, [at] {
+        if (!isOpen(at.dlg)) return;
+        if (!idleIn(at)) return answerWhenIdle(at, 20);
+        answerOrCancel(at);
     });
 }
 
-void answerOrCancel(HWND dlg, USHORT id, bool messageBox, size_t shownIndex)
+void answerOrCancel(const Waiting& at)
 {
+    HWND dlg = at.dlg;
     if (!isOpen(dlg)) return;
-    std::shared_ptr<Answer> a = session.timedOut ? nullptr : takeAnswer(id, messageBox);
-    Shown& s = session.shown[shownIndex];
+    std::shared_ptr<Answer> a = session.timedOut ? nullptr : takeAnswer(at.id, at.messageBox);
+    Shown& s = session.shown[at.shownIndex];
     s.text.clear();
     collectTexts(dlg, &s.text);
     if (!a) {
         if (!session.timedOut) reportFailure("No scripted answer for " + describe(s) + "(cancelled)");
-        cancel(dlg, messageBox);
+        cancel(dlg, at.messageBox);
         return;
     }
     s.answered = true;
@@ -132,7 +150,7 @@ void answerOrCancel(HWND dlg, USHORT id, bool messageBox, size_t shownIndex)
         if (!isOpen(dlg)) break;
         step.act(dlg);
     }
-    checkClosed(dlg, id, messageBox, shownIndex);
+    answerWhenIdle(at, 20);
 }
 
 HWND item(HWND dlg, USHORT id)
@@ -301,9 +319,10 @@ void testDialogShown(HWND dlg, USHORT id, bool messageBox)
     pmtest::Shown s{id, messageBox, pmtest::windowText(dlg), "", false};
     pmtest::collectTexts(dlg, &s.text);
     pmtest::session.shown.push_back(s);
-    size_t index = pmtest::session.shown.size() - 1;
-    // The answer runs inside the dialog's own loop, as a user's input would.
-    QTimer::singleShot(0, [=] { pmtest::answerOrCancel(dlg, id, messageBox, index); });
+    // The answer runs inside the dialog's own loop, as a user's input would; that loop runs
+    // one level deeper than the code that opens the dialog.
+    pmtest::Waiting at{dlg, id, messageBox, pmtest::session.shown.size() - 1, dispatchDepth() + 1};
+    pmtest::answerWhenIdle(at, 0);
 }
 
 void testDialogClosed(HWND dlg)

@@ -93,7 +93,10 @@ void dropPendingPress(HWND hwnd, USHORT downMsg);
 void onWidgetResized(HWND hwnd);
 void onWindowStateChanged(HWND hwnd);
 USHORT menuHelpId(QWidget* menuPopup);
+// The item highlighted on a menu bar that has the keyboard with no pull-down open, else 0.
+USHORT menuBarHelpId(HWND menu);
 int dispatchDepth();
+bool queueEmpty();                           // nothing posted waits to be fetched
 void nestedLoop(int delta);                  // a modal loop counts as a nested one
 bool takeQuitRepost();
 void installInputFilter();                   // win_input.cpp

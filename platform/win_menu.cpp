@@ -139,6 +139,13 @@ USHORT menuHelpId(QWidget* popup)
     return (USHORT)menu->menuAction()->data().toUInt();
 }
 
+USHORT menuBarHelpId(HWND menu)
+{
+    MenuBar* bar = barOf(menu);
+    QAction* a = bar && bar->hasFocus() ? bar->activeAction() : nullptr;
+    return a ? (USHORT)a->data().toUInt() : 0;
+}
+
 MRESULT menuProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
     MenuBar* bar = barOf(hwnd);

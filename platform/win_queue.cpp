@@ -181,6 +181,12 @@ bool replayCurrentInput(HWND hwnd, USHORT msg, bool* accepted)
 
 int dispatchDepth() { return depth; }
 
+bool queueEmpty()
+{
+    std::lock_guard<std::mutex> g(queueLock);
+    return queue.empty();
+}
+
 void nestedLoop(int delta) { depth += delta; }
 
 bool takeQuitRepost()
@@ -290,7 +296,10 @@ MRESULT WinDispatchMsg(HAB, PQMSG pqmsg)
     bool helpKey = keyDown && (fs & KC_VIRTUALKEY) && vk == VK_F1 && !(fs & (KC_CTRL | KC_ALT | KC_SHIFT));
     ++depth;
     if (helpKey && helpHookSet()) {
-        callHelpHook(WinQueryActiveWindow(HWND_DESKTOP), WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID));
+        // A menu bar item highlighted from the keyboard is what the user asks about, as in a pull-down.
+        USHORT id = menuBarHelpId(pqmsg->hwnd);
+        if (!id) id = WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID);
+        callHelpHook(WinQueryActiveWindow(HWND_DESKTOP), id);
     } else if (keyDown && translateAccel(frameOf(pqmsg->hwnd), fs, ch, vk)) {
         // the key became a command
     } else if (pqmsg->hwnd && peek(pqmsg->hwnd)) {

@@ -2,6 +2,8 @@
 #include "demo.h"
 #include "pmtest.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 class Automation : public PmTestFixture {
@@ -49,6 +51,34 @@ TEST_F(Automation, ADialogThatStaysOpenTakesTheNextAnswerOrFails)
     EXPECT_EQ(r, 0);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("No scripted answer"), std::string::npos);
+}
+
+// A procedure that works on after the answer's button (as a command run from a dialog pumps
+// the queue until the command ends) is not an unanswered dialog, however long it takes.
+MRESULT SlowOkProc(HWND dlg, USHORT msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == DID_OK) {
+        QElapsedTimer t;
+        t.start();
+        QMSG q;
+        while (t.elapsed() < 150)
+            if (WinPeekMsg(0, &q, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(0, &q);
+        WinDismissDlg(dlg, DID_OK);
+        return 0;
+    }
+    return WinDefDlgProc(dlg, msg, mp1, mp2);
+}
+
+TEST_F(Automation, AProcedureStillAtWorkAfterTheAnswerIsNotUnanswered)
+{
+    DemoRegisterResources();
+    USHORT r = 0;
+    captured(5000, [&] {
+        pmtest::answerDialog(IDD_NEST).press(DID_OK);
+        r = WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, SlowOkProc, 0, IDD_NEST, nullptr);
+    });
+    EXPECT_EQ(r, DID_OK);
+    EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
 TEST_F(Automation, AnswerNeverUsedIsAFailure)

@@ -217,3 +217,45 @@ TEST_F(Input, AltLetterOpensTheMenuOfThatMnemonic)
 }
 
 }  // namespace
+
+namespace {
+
+// F1 in the menus asks about the highlighted item: in an open pull-down, and on the bar itself
+// when Esc has closed the pull-down but left the item highlighted from the keyboard.
+TEST_F(Input, F1InTheMenusNamesTheHighlightedItem)
+{
+    auto* bar = qobject_cast<QMenuBar*>(PmWidgetFromHwnd(WinWindowFromID(frame, FID_MENU)));
+    ASSERT_NE(bar, nullptr);
+    WinSetFocus(HWND_DESKTOP, client);
+    PmSetHelpHook(recordHelp);
+    hookCalls = 0;
+    QTest::keyClick(PmWidgetFromHwnd(client), Qt::Key_O, Qt::AltModifier);
+    loop(100);
+    QMenu* pull = bar->actions().at(1)->menu();
+    ASSERT_TRUE(pull->isVisible());
+    pull->setActiveAction(pull->actions().at(0));
+    QTest::keyClick(pull, Qt::Key_F1);
+    loop(50);
+    EXPECT_EQ(hookCalls, 1);
+    EXPECT_EQ(hookId, IDM_CHECKED);
+    QTest::keyClick(pull, Qt::Key_Escape);
+    loop(100);
+    ASSERT_FALSE(pull->isVisible());
+    ASSERT_TRUE(bar->hasFocus());
+    QTest::keyClick(bar, Qt::Key_F1);
+    loop(50);
+    EXPECT_EQ(hookCalls, 2);
+    EXPECT_EQ(hookId, IDM_OPTIONS);
+    EXPECT_EQ(hookActive, frame);
+    // Back in the client, F1 asks about the focus window again.
+    QTest::keyClick(bar, Qt::Key_Escape);
+    loop(50);
+    WinSetFocus(HWND_DESKTOP, client);
+    QTest::keyClick(PmWidgetFromHwnd(client), Qt::Key_F1);
+    loop(50);
+    EXPECT_EQ(hookCalls, 3);
+    EXPECT_EQ(hookId, WinQueryWindowUShort(client, QWS_ID));
+    PmSetHelpHook(nullptr);
+}
+
+}  // namespace

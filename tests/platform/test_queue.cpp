@@ -3,6 +3,7 @@
 #include "pmtest.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -65,6 +66,52 @@ TEST_F(Queue, StaleHandlesAreRefusedWithAReason)
     auto* offsets = reinterpret_cast<USHORT*>(reinterpret_cast<char*>(info) + info->offaoffszMsg);
     EXPECT_NE(std::string(reinterpret_cast<char*>(info) + offsets[0]).find("not valid"), std::string::npos);
     WinFreeErrorInfo(info);
+}
+
+// Each failing call the program reports on leaves its own reason, not one from an earlier failure.
+TEST_F(Queue, EveryFailingCallLeavesItsOwnReason)
+{
+    HWND stale = object();
+    WinDestroyWindow(stale);
+    RECTL rc{};
+    SWP swp{};
+    POINTL pt{};
+    SWP many[1] = {};
+    many[0].hwnd = stale;
+    many[0].fs = SWP_MOVE;
+    struct Case {
+        const char* call;
+        std::function<bool()> fails;
+    } cases[] = {
+        {"WinQueryWindowRect", [&] { return !WinQueryWindowRect(stale, &rc); }},
+        {"WinQueryWindowPos", [&] { return !WinQueryWindowPos(stale, &swp); }},
+        {"WinSetWindowPos", [&] { return !WinSetWindowPos(stale, HWND_TOP, 1, 1, 1, 1, SWP_MOVE); }},
+        {"WinSetMultWindowPos", [&] { return !WinSetMultWindowPos(hab, many, 1); }},
+        {"WinMapWindowPoints", [&] { return !WinMapWindowPoints(stale, HWND_DESKTOP, &pt, 1); }},
+        {"WinInvalidateRect", [&] { return !WinInvalidateRect(stale, nullptr, FALSE); }},
+        {"WinEnableWindowUpdate", [&] { return !WinEnableWindowUpdate(stale, FALSE); }},
+        {"WinEnableWindow", [&] { return !WinEnableWindow(stale, FALSE); }},
+        {"WinSetWindowBits", [&] { return !WinSetWindowBits(stale, QWL_STYLE, 0, 1); }},
+        {"WinSetWindowText", [&] { return !WinSetWindowText(stale, "x"); }},
+        {"WinSetFocus", [&] { return !WinSetFocus(HWND_DESKTOP, stale); }},
+        {"WinSetActiveWindow", [&] { return !WinSetActiveWindow(HWND_DESKTOP, stale); }},
+        {"WinSetDlgItemText", [&] { return !WinSetDlgItemText(stale, 1, "x"); }},
+        {"WinWindowFromID", [&] { return !WinWindowFromID(stale, 1); }},
+        {"WinSendMsg", [&] { return !WinSendMsg(stale, WM_USER, MPFROMLONG(1), 0); }},
+        {"WinSendDlgItemMsg", [&] { return !WinSendDlgItemMsg(stale, 1, WM_USER, MPFROMLONG(1), 0); }},
+        {"WinDlgBox", [&] { return WinDlgBox(HWND_DESKTOP, HWND_DESKTOP, WinDefDlgProc, 0, 4242, nullptr) == DID_ERROR; }},
+    };
+    for (const Case& c : cases) {
+        WinEndEnumWindows(0xDEAD);   // a different error first
+        ASSERT_EQ(WinGetLastError(hab), (ULONG)PMERR_INVALID_HENUM);
+        EXPECT_TRUE(c.fails()) << c.call;
+        PERRINFO info = WinGetErrorInfo(hab);
+        ASSERT_NE(info, nullptr) << c.call;
+        EXPECT_NE(info->idError, (ULONG)PMERR_INVALID_HENUM) << c.call;
+        auto* offsets = reinterpret_cast<USHORT*>(reinterpret_cast<char*>(info) + info->offaoffszMsg);
+        EXPECT_GT(std::string(reinterpret_cast<char*>(info) + offsets[0]).size(), 10u) << c.call;
+        WinFreeErrorInfo(info);
+    }
 }
 
 TEST_F(Queue, WindowWordsAndIds)
