@@ -17,6 +17,9 @@ namespace {
 
 const char ModuleDlg[] = "dlg";
 const char NoSuchDirectory[] = "Directory %s does not exist";
+const char CannotEnter[] = "Directory %s cannot be entered: access denied";
+const char CannotChange[] = "Cannot change to directory %s";
+const char FullNameTooLong[] = "The full name of %s is too long (at most 269 characters)";
 constexpr USHORT ShownDirectoryWidth = 30;
 constexpr USHORT FieldLimit = PathBufferSize;
 
@@ -42,22 +45,51 @@ void DirectoryOf(const char* path, char* directory)
         separator[separator == directory ? 1 : 0] = '\0';
 }
 
-// A name in a directory that does not exist would make the change of directory fail; the
-// user is told instead, and the dialog stays open.
-BOOL DirectoryExists(HWND hwnd, const char* path)
+void Refuse(HWND hwnd, const char* format, const char* name)
+{
+    char message[PathBufferSize + sizeof FullNameTooLong];
+    std::snprintf(message, sizeof message, format, name);
+    ShowMessage(message, hwnd, MB_OK | MB_ICONEXCLAMATION);
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_NEW_NAME));
+}
+
+// A full name that does not fit the buffer is refused with a message rather than leaving the
+// dialog open without a word; any other failure keeps it open silently.
+BOOL QualifyName(HWND hwnd)
+{
+    if (QueryFullName(FileIdBuffer))
+        return TRUE;
+    char full[PathBufferSize];
+    APIRET result = DosQPathInfo(FileIdBuffer, FIL_QUERYFULLNAME, reinterpret_cast<PBYTE>(full),
+                                 sizeof full, 0);
+    if (result == ERROR_BUFFER_OVERFLOW || result == ERROR_FILENAME_EXCED_RANGE)
+        Refuse(hwnd, FullNameTooLong, FileIdBuffer);
+    return FALSE;
+}
+
+const char* WhyNotEntered(APIRET result)
+{
+    switch (result) {
+    case ERROR_PATH_NOT_FOUND:
+        return NoSuchDirectory;
+    case ERROR_ACCESS_DENIED:
+        return CannotEnter;
+    default:
+        return CannotChange;
+    }
+}
+
+// The change of directory is tried while the dialog is open, so that a directory that is
+// missing or cannot be entered is refused with a message instead of failing as an internal
+// error; ChangeDirectory then finds the directory current already.
+BOOL EnterDirectoryOf(HWND hwnd, const char* path)
 {
     char directory[PathBufferSize];
     DirectoryOf(path, directory);
-    HDIR handle = HDIR_SYSTEM;
-    FILEFINDBUF found = {};
-    USHORT count = 1;
-    if (DosFindFirst(directory, &handle, FILE_DIRECTORY, &found, sizeof found, &count, 0) == NO_ERROR
-        && (found.attrFile & FILE_DIRECTORY))
+    APIRET result = DosChDir(directory, 0);
+    if (result == NO_ERROR)
         return TRUE;
-    char message[PathBufferSize + sizeof NoSuchDirectory];
-    std::snprintf(message, sizeof message, NoSuchDirectory, directory);
-    ShowMessage(message, hwnd, MB_OK | MB_ICONEXCLAMATION);
-    WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_NEW_NAME));
+    Refuse(hwnd, WhyNotEntered(result), directory);
     return FALSE;
 }
 
@@ -65,10 +97,10 @@ void AcceptNew(HWND hwnd)
 {
     if (!ValidateZipName(1, hwnd, IDC_NEW_NAME))
         return;
-    if (!QueryFullName(FileIdBuffer))
+    if (!QualifyName(hwnd))
         return;
     CopyText(FileIdBuffer, PathBufferSize, MessageBuffer);
-    if (!DirectoryExists(hwnd, FileIdBuffer))
+    if (!EnterDirectoryOf(hwnd, FileIdBuffer))
         return;
     ChangeDirectory(FileIdBuffer);
     WinDismissDlg(hwnd, 1);

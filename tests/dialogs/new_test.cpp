@@ -6,6 +6,7 @@
 #include "ids.h"
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -69,6 +70,39 @@ TEST_F(NewFile, ANameUnderAFileIsRefusedToo)
     pmtest::answerMessageBox(0).expectText("does not exist").press(MBID_OK);
     pmtest::answerDialog(IDD_NEW).press(DID_CANCEL);
     EXPECT_EQ(ShowNewDialog(ClientWindow), 0);
+}
+
+TEST_F(NewFile, ADirectoryThatCannotBeEnteredIsRefusedWithAMessage)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser enters every directory";
+    fs::create_directories(root / "work/locked");
+    fs::permissions(root / "work/locked", fs::perms::none);
+    pmtest::answerDialog(IDD_NEW).setText(IDC_NEW_NAME, "locked/new").press(DID_OK);
+    pmtest::answerMessageBox(0)
+        .expectText("Directory " + (root / "work/locked").string() + " cannot be entered: access denied")
+        .press(MBID_OK);
+    pmtest::answerDialog(IDD_NEW).press(DID_CANCEL);
+    EXPECT_EQ(ShowNewDialog(ClientWindow), 0);
+    EXPECT_EQ(fs::current_path(), root / "work");
+    fs::permissions(root / "work/locked", fs::perms::owner_all);
+}
+
+// The full name would not fit the 270-byte buffer: said so, never cut, nothing changed.
+TEST_F(NewFile, AFullNameTooLongForTheBufferIsRefusedWithAMessage)
+{
+    fs::path deep = root / "work" / std::string(200, 'd') / std::string(60, 'e');
+    fs::create_directories(deep);
+    fs::current_path(deep);
+    pmtest::answerDialog(IDD_NEW).setText(IDC_NEW_NAME, "new").press(DID_OK);
+    pmtest::answerMessageBox(0)
+        .expectText("The full name of new.zip is too long (at most 269 characters)")
+        .press(MBID_OK);
+    pmtest::answerDialog(IDD_NEW)
+        .run([](HWND dlg) { EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dlg, IDC_NEW_NAME)); })
+        .press(DID_CANCEL);
+    EXPECT_EQ(ShowNewDialog(ClientWindow), 0);
+    EXPECT_EQ(fs::current_path(), deep);
 }
 
 TEST_F(NewFile, CancelLeavesTheCurrentDirectory)
