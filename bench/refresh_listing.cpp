@@ -1,5 +1,6 @@
 // Benchmark: RefreshListing of a large archive through the real archiver, from the command to
 // the last list-box line, against `unzip -v` of the same archive (median of several runs).
+#include "cmd.h"
 #include "globals.h"
 #include "ids.h"
 #include "list.h"
@@ -66,9 +67,51 @@ void CreateWindows()
     MainListBox = WinCreateWindow(ClientWindow, WC_LISTBOX, "", WS_VISIBLE | LS_MULTIPLESEL,
                                   0, 40, 620, 400, ClientWindow, HWND_TOP, ID_MAIN_LISTBOX,
                                   nullptr, nullptr);
+    // The main window shows its listing in the system's fixed-pitch font.
+    const char font[] = "10.System Monospaced";
+    WinSetPresParam(MainListBox, PP_FONTNAMESIZE, sizeof font, const_cast<char*>(font));
     WaitPointer = WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, FALSE);
     ArrowPointer = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
     CurrentPointer = ArrowPointer;
+}
+
+// The work the list box leaves to the next pass of the message loop (measuring the lines for
+// its scroll bars, painting) belongs to the listing: the user sees the lines only after it.
+void LetTheWindowsCatchUp()
+{
+    QMSG message = {};
+    WinPeekMsg(AnchorBlock, &message, NULLHANDLE, 0, 0, PM_NOREMOVE);
+}
+
+// Where one listing's time goes: the command with its capture, the parse, emptying the list
+// box and filling it, each timed alone in the order RefreshListing takes them.
+void PrintBreakdown()
+{
+    char line[ListLineSize];
+    Clock::time_point start = Clock::now();
+    std::string command = std::string(PkzipProgram) + " -vo " + ZipFileName;
+    if (command.size() >= static_cast<std::size_t>(PathBufferSize))
+        return;
+    std::strcpy(CommandLine, command.c_str());
+    RunCommand();
+    Clock::time_point ran = Clock::now();
+    ParseListing();
+    Clock::time_point parsed = Clock::now();
+    WinEnableWindowUpdate(MainListBox, FALSE);
+    WinSendMsg(MainListBox, LM_DELETEALL, MPVOID, MPVOID);
+    Clock::time_point emptied = Clock::now();
+    for (ArchiveEntry* entry = EntryList.Head; entry != nullptr; entry = entry->Next) {
+        FormatListBoxLine(entry, line);
+        WinSendMsg(MainListBox, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(line));
+    }
+    WinEnableWindowUpdate(MainListBox, TRUE);
+    Clock::time_point filled = Clock::now();
+    LetTheWindowsCatchUp();
+    Clock::time_point shown = Clock::now();
+    std::printf("breakdown: command %.0f ms, parse %.0f ms, emptying %.0f ms, filling %.0f ms, "
+                "layout and painting %.0f ms\n",
+                Milliseconds(ran - start), Milliseconds(parsed - ran), Milliseconds(emptied - parsed),
+                Milliseconds(filled - emptied), Milliseconds(shown - filled));
 }
 
 }  // namespace
@@ -82,6 +125,11 @@ int main(int argc, char** argv)
     fs::path programDir = fs::read_symlink("/proc/self/exe").parent_path();
     fs::path work = fs::temp_directory_path() / ("vsk-bench-" + std::to_string(getpid()));
     fs::create_directories(work);
+    // The archive is large: it goes whatever way the run ends.
+    struct RemoveWhenDone {
+        fs::path path;
+        ~RemoveWhenDone() { fs::remove_all(path); }
+    } removeWhenDone{work};
     std::string archive = (work / "large.zip").string();
     if (!MakeArchive(archive, members)) {
         std::fprintf(stderr, "could not make the archive\n");
@@ -98,6 +146,7 @@ int main(int argc, char** argv)
     for (int run = 0; run < runs; ++run) {
         Clock::time_point start = Clock::now();
         RefreshListing();
+        LetTheWindowsCatchUp();
         double listing = Milliseconds(Clock::now() - start);
         LONG lines = static_cast<LONG>(LONGFROMMR(WinSendMsg(MainListBox, LM_QUERYITEMCOUNT, MPVOID, MPVOID)));
         if (ExitCode != 0 || lines != members) {
@@ -116,9 +165,9 @@ int main(int argc, char** argv)
         std::printf("run %d: RefreshListing %.0f ms, unzip -v %.0f ms, ratio %.2f\n", run + 1,
                     listing, reference, listing / reference);
     }
+    PrintBreakdown();
     std::printf("RefreshListing of %d members: median %.0f ms; unzip -v: median %.0f ms; "
                 "median ratio %.2f (aim: at most 2.0)\n",
                 members, Median(ours), Median(infoZip), Median(ratios));
-    fs::remove_all(work);
     return 0;
 }
