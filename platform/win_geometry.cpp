@@ -44,6 +44,9 @@ void applyGeometry(Window* w)
         if (contentH < 0) contentH = 0;
         LONG qtY = screenHeight() - (w->y + w->cy) + w->titleHeight;
         if (w->widget->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) return;
+        // A dialog without a sizing border keeps the size its program gives it: the user
+        // cannot drag it larger, and the desktop offers no maximize for it.
+        if (w->isDialog && !(w->frameFlags & FCF_SIZEBORDER)) w->widget->setFixedSize((int)cx, (int)contentH);
         w->widget->setGeometry((int)w->x, (int)qtY, (int)cx, (int)contentH);
         return;
     }

@@ -127,6 +127,35 @@ TEST_F(Geometry, DialogTemplatesAreInDialogUnits)
     WinDestroyWindow(dlg);
 }
 
+// The frame's buttons and sizing follow its FCF_* flags: a dialog border gives a window of
+// the size its program sets, with no minimize or maximize; a standard frame has them all.
+TEST_F(Geometry, FrameFlagsDecideButtonsAndSizing)
+{
+    DemoRegisterResources();
+    HWND client;
+    HWND frame = DemoCreateFrame(&client);
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, client, DEMODLGPROC, 0, IDD_DEMO, nullptr);
+    ASSERT_TRUE(dlg);
+    QWidget* d = PmWidgetFromHwnd(dlg);
+    QWidget* f = PmWidgetFromHwnd(frame);
+    const Qt::WindowFlags minMax = Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+    EXPECT_FALSE(d->windowFlags() & minMax);
+    EXPECT_TRUE(d->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(f->windowFlags() & minMax, minMax);
+    EXPECT_EQ(d->minimumSize(), d->maximumSize());
+    EXPECT_EQ(d->maximumSize(), d->size());
+    WinSetWindowPos(dlg, HWND_TOP, 10, 10, 300, 200, SWP_SIZE | SWP_MOVE);
+    SWP swp;
+    WinQueryWindowPos(dlg, &swp);
+    EXPECT_EQ(swp.cx, 300);
+    EXPECT_EQ(swp.cy, 200);
+    EXPECT_EQ(d->maximumSize(), d->size());
+    WinSetWindowPos(frame, HWND_TOP, 10, 10, 400, 300, SWP_SIZE | SWP_MOVE);
+    EXPECT_NE(f->minimumSize(), f->maximumSize());
+    WinDestroyWindow(dlg);
+    WinDestroyWindow(frame);
+}
+
 TEST_F(Geometry, MaximizeTellsTheWindowWithTheNewState)
 {
     HWND client;
