@@ -148,6 +148,23 @@ TEST_F(ArchiverSearch, AMissingExtractorIsToldAndNothingIsStored)
     ASSERT_EQ(pmtest::shown().size(), 1u);
 }
 
+TEST_F(ArchiverSearch, AnExtractorThatCannotRunIsToldByItsLastCandidate)
+{
+    for (Kind last : {Kind::DosProgram, Kind::NotExecutable}) {
+        fs::remove_all(first_);
+        MakeProgram(first_ + "/pkzip2", Kind::Runnable);
+        MakeProgram(first_ + "/pkunzip2", Kind::DosProgram);
+        MakeProgram(first_ + "/pkunzipf", Kind::NotExecutable);
+        MakeProgram(first_ + "/pkunzip", last);
+        std::size_t before = pmtest::shown().size();
+        pmtest::answerMessageBox(0).expectText("PKUNZIP cannnt be run under OS/2").press(MBID_OK);
+        EXPECT_EQ(FindArchivers(), 0);
+        EXPECT_STREQ(PkunzipProgram, "pkunzip");
+        EXPECT_EQ(StoredText(KeyPkunzip), "<missing>");
+        EXPECT_EQ(pmtest::shown().size(), before + 1);
+    }
+}
+
 TEST_F(ArchiverSearch, NoArchiverAtAllIsOneMessage)
 {
     pmtest::answerMessageBox(0).expectText("PKZIP not found in your path").press(MBID_OK);
