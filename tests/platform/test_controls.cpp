@@ -4,6 +4,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTest>
+
+QWidget* PmWidgetFromHwnd(HWND hwnd);
 
 namespace {
 
@@ -119,6 +122,71 @@ TEST_F(Controls, MenuAttributesByIdInThePullDowns)
     WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(IDM_SHOWDIALOG, sizeof text), text);
     EXPECT_STREQ(text, "~Dialog...\tCtrl+D");
     WinDestroyWindow(frame);
+}
+
+// What the owner hears: WM_CONTROL with code 1 for a click and for an entry field gaining the
+// focus, code 2 for losing it; a subclassing procedure sees the messages first.
+std::vector<std::pair<USHORT, USHORT>> controls;
+MRESULT RecordingDlgProc(HWND dlg, USHORT msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_CONTROL) controls.emplace_back(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+    return WinDefDlgProc(dlg, msg, mp1, mp2);
+}
+
+PFNWP entryProc = nullptr;
+int entrySeen = 0;
+MRESULT CountingEntryProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == EM_SETTEXTLIMIT) ++entrySeen;
+    return entryProc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(Controls, EntryFieldFocusReachesTheOwnerAsCodesOneAndTwo)
+{
+    controls.clear();
+    HWND rec = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, RecordingDlgProc, 0, IDD_DEMO, nullptr);
+    ASSERT_TRUE(rec);
+    WinShowWindow(rec, TRUE);
+    WinSetActiveWindow(HWND_DESKTOP, rec);
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(rec, ID_CHECK));
+    pmtest::pumpUntil([] { return false; }, 50);
+    controls.clear();
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(rec, ID_NAME));
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(rec, ID_CHECK));
+    pmtest::pumpUntil([] { return controls.size() >= 2; }, 2000);
+    using P = std::pair<USHORT, USHORT>;
+    EXPECT_EQ(controls, (std::vector<P>{{ID_NAME, EN_SETFOCUS}, {ID_NAME, EN_KILLFOCUS}}));
+    WinDestroyWindow(rec);
+}
+
+TEST_F(Controls, ClickNotifiesTheOwnerWithCodeOne)
+{
+    controls.clear();
+    HWND rec = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, RecordingDlgProc, 0, IDD_DEMO, nullptr);
+    ASSERT_TRUE(rec);
+    WinShowWindow(rec, TRUE);
+    QTest::mouseClick(PmWidgetFromHwnd(WinWindowFromID(rec, ID_RADIO_B1)), Qt::LeftButton);
+    QTest::mouseClick(PmWidgetFromHwnd(WinWindowFromID(rec, ID_CHECK)), Qt::LeftButton);
+    pmtest::pumpUntil([] { return controls.size() >= 2; }, 2000);
+    using P = std::pair<USHORT, USHORT>;
+    EXPECT_EQ(controls, (std::vector<P>{{ID_RADIO_B1, BN_CLICKED}, {ID_CHECK, BN_CLICKED}}));
+    WinDestroyWindow(rec);
+}
+
+TEST_F(Controls, SubclassingPutsTheNewProcedureFirst)
+{
+    HWND entry = WinWindowFromID(dlg, ID_NAME);
+    entrySeen = 0;
+    entryProc = WinSubclassWindow(entry, CountingEntryProc);
+    ASSERT_NE(entryProc, nullptr);
+    item(ID_NAME, EM_SETTEXTLIMIT, MPFROMSHORT(3));
+    WinSetWindowText(entry, "abcdef");
+    EXPECT_EQ(entrySeen, 1);
+    EXPECT_EQ(pmtest::windowText(entry), "abcdef");   // the old procedure still did its work
+    EXPECT_EQ(WinSubclassWindow(entry, entryProc), CountingEntryProc);
+    item(ID_NAME, EM_SETTEXTLIMIT, MPFROMSHORT(3));
+    EXPECT_EQ(entrySeen, 1);
+    EXPECT_EQ(WinSubclassWindow(0, CountingEntryProc), nullptr);
 }
 
 }  // namespace
