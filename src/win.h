@@ -11,6 +11,8 @@ extern SHORT CharHeight;
 extern USHORT StartAsIcon;
 // The frame is minimized.
 extern USHORT Minimized;
+// Set once the start-up has completed, cleared by Shutdown: settings are saved only meanwhile.
+extern USHORT StartUpComplete;
 
 // The program entry: the start-up, the message loop and the orderly end; the exit code.
 int VeskaMain(int argc, char** argv);

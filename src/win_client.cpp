@@ -113,7 +113,11 @@ MRESULT CLIENTWNDPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
         MenuInitDone = 0;
         break;
     case WM_SAVEAPPLICATION:
-        SaveOptions();
+        // A desktop session may ask while the start-up is still under way (a first-run
+        // dialog or a help failure on the screen): the settings are not read yet, and a
+        // refused start-up must store nothing.
+        if (StartUpComplete)
+            SaveOptions();
         break;
     case WM_MINMAXFRAME:
         MinMaxFrame(static_cast<const SWP*>(PVOIDFROMMP(mp1)));

@@ -21,6 +21,7 @@ SHORT CharWidth;
 SHORT CharHeight;
 USHORT StartAsIcon;
 USHORT Minimized;
+USHORT StartUpComplete;
 
 namespace {
 
@@ -143,6 +144,7 @@ USHORT StartUp(int argc, char** argv)
     SetMenuItemChecked(Options.SortCommand, TRUE);
     OpenFirstArchive();
     UpdateButtons();
+    StartUpComplete = 1;
     return 1;
 }
 
@@ -163,6 +165,7 @@ void MessageLoop()
 
 int Shutdown()
 {
+    StartUpComplete = 0;
     CloseLog();
     if (HelpInstance != NULLHANDLE) {
         if (!WinDestroyHelpInstance(HelpInstance))

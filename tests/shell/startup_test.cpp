@@ -272,6 +272,33 @@ TEST_F(ShellTest, CancelledIntroductionOnTheFirstRunStoresNothing)
     EXPECT_FALSE(ProfileHas(KeySwpFrame));
 }
 
+// The desktop session may ask the program to save while the start-up still waits for the
+// user; a start-up that is then refused must still have stored nothing.
+void AskToSave(HWND) { WinSendMsg(ClientWindow, WM_SAVEAPPLICATION, MPVOID, MPVOID); }
+
+TEST_F(ShellTest, SessionSaveDuringTheIntroductionStoresNothingWhenItIsCancelled)
+{
+    pmtest::answerDialog(IDD_INTRO).run(AskToSave).press(DID_CANCEL);
+    EXPECT_EQ(Start(), 0);
+    EXPECT_FALSE(ProfileHas(KeyVersion));
+    EXPECT_FALSE(ProfileHas(KeyOptions));
+    EXPECT_FALSE(ProfileHas(KeySwpFrame));
+}
+
+TEST_F(ShellTest, SessionSaveWhileHelpIsMissingLeavesTheStoredSettingsAlone)
+{
+    OptionsRecord options = DistributionDefaults;
+    options.SortCommand = IDM_SORT_SIZE;
+    WritePastFirstRun(options);
+    std::string before = ProfileValue(KeyOptions);
+    fs::create_directories(root / "nohelp");
+    setenv("VESKADIR", ((root / "nohelp").string() + "/").c_str(), 1);
+    pmtest::answerMessageBox(1).expectText("Help not available").run(AskToSave).press(MBID_OK);
+    EXPECT_EQ(Start(), 0);
+    EXPECT_EQ(ProfileValue(KeyOptions), before) << "a record not yet read was written back";
+    EXPECT_FALSE(ProfileHas(KeySwpFrame));
+}
+
 TEST_F(ShellTest, ArchiversNotFoundAndProgramLocationsCancelledEndsTheStart)
 {
     USHORT version = OptionsVersion;
