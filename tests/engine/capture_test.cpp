@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,58 @@ TEST(OutputCapture, BlocksGiveTheSameLinesAsSingleBytes)
     LineList whole = Capture(mixed, false);
     for (std::size_t block : {1u, 2u, 3u, 999u, 1000u, 1001u, 4096u})
         EXPECT_EQ(Capture(mixed, false, block), whole) << block;
+}
+
+// The reader as first written: one byte per read, the line limit checked before each line.
+LineList OneByteReader(const std::string& bytes, bool limit)
+{
+    LineList lines;
+    std::size_t at = 0;
+    for (int count = 0;; ++count) {
+        if (limit && count == LimitedLineCount) {
+            lines.push_back(TruncationMarker);
+            return lines;
+        }
+        std::string line;
+        bool ended = false;
+        while (line.size() < static_cast<std::size_t>(OutputLineLimit)) {
+            if (at == bytes.size()) {
+                ended = true;
+                break;
+            }
+            char c = bytes[at++];
+            if (c == '\n')
+                break;
+            if (c != '\r')
+                line += c;
+        }
+        lines.push_back(line);
+        if (ended)
+            return lines;
+    }
+}
+
+// Outputs of every shape the rules care about: short and long lines, runs of CR, pieces of
+// exactly the line length, a few hundred lines for the limit, with and without a last LF.
+TEST(OutputCapture, AnyOutputGivesTheOneByteReadersLines)
+{
+    std::mt19937 random(4711);
+    const std::size_t lengths[] = {0, 1, 5, 998, 999, 1000, 1001, 2000, 2001};
+    for (int sample = 0; sample < 60; ++sample) {
+        std::string bytes;
+        int lineCount = static_cast<int>(random() % 420);
+        for (int i = 0; i < lineCount; ++i) {
+            std::size_t length = lengths[random() % std::size(lengths)];
+            for (std::size_t k = 0; k < length; ++k)
+                bytes += random() % 9 == 0 ? '\r' : static_cast<char>('a' + random() % 26);
+            if (random() % 10 != 0)
+                bytes += random() % 2 ? "\n" : "\r\n";
+        }
+        for (bool limit : {false, true})
+            for (std::size_t block : {0u, 1u, 7u, 1000u, 4096u})
+                EXPECT_EQ(Capture(bytes, limit, block), OneByteReader(bytes, limit))
+                    << "sample " << sample << ", limit " << limit << ", block " << block;
+    }
 }
 
 TEST(OutputCapture, LimitKeeps200LinesAndTheMarker)
