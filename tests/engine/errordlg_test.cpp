@@ -84,6 +84,41 @@ TEST_F(ErrorDialog, EveryWayOfClosingIt)
     EXPECT_EQ(pmtest::shown().size(), 4u);
 }
 
+// A read-only scrolling text above a row of OK, "View command output" and Help, left to right.
+TEST_F(ErrorDialog, ItsTextAndButtonsAsTheUserSeesThem)
+{
+    pmtest::answerDialog(IDD_ERROR)
+        .run([](HWND dialog) {
+            HWND text = WinWindowFromID(dialog, IDC_ERROR_TEXT);
+            ULONG style = WinQueryWindowULong(text, QWL_STYLE);
+            for (ULONG bit : {MLS_BORDER, MLS_VSCROLL, MLS_HSCROLL, MLS_READONLY, MLS_IGNORETAB})
+                EXPECT_TRUE(style & bit) << std::hex << bit;
+            SWP textPlace = {};
+            WinQueryWindowPos(text, &textPlace);
+            struct ButtonCase {
+                USHORT id;
+                const char* label;
+            };
+            const ButtonCase buttons[] = {
+                {DID_OK_BUTTON, "OK"},
+                {IDC_ERROR_VIEW_OUTPUT, "View command output"},
+                {IDC_ERROR_HELP, "Help"},
+            };
+            SHORT left = -1;
+            for (const ButtonCase& b : buttons) {
+                HWND button = WinWindowFromID(dialog, b.id);
+                EXPECT_EQ(pmtest::windowText(button), b.label);
+                SWP place = {};
+                WinQueryWindowPos(button, &place);
+                EXPECT_GT(place.x, left) << b.label;
+                EXPECT_LE(place.y + place.cy, textPlace.y) << b.label;
+                left = place.x;
+            }
+        })
+        .press(DID_OK);
+    ShowErrorDialog("Error 13:\nFile not found");
+}
+
 TEST_F(ErrorDialog, ShowsTheTextUnchangedAndLogsIt)
 {
     std::string text = "Error 1:\nWarning error (such as failed CRC check) " + std::string(300, 'w');
