@@ -10,8 +10,9 @@
 
 namespace {
 
-// The directory line holds about this many characters in the template's width.
-constexpr std::size_t DirectoryWidth = 46;
+// The directory line is 188 dialog units wide, 47 characters of average width; paths run
+// wider than average, so a margin keeps the end of a shortened one from being clipped.
+constexpr std::size_t DirectoryWidth = 40;
 constexpr USHORT MessageStyle = MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE;
 
 // The dialogs of this library are modal, one at a time per nesting level: each showing's

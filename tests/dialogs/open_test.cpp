@@ -141,6 +141,21 @@ TEST_F(OpenDialog, ANameTooLongForTheProgramIsRefusedNotCut)
     EXPECT_STREQ(ZipFileName, "/keep.zip");
 }
 
+TEST_F(OpenDialog, ALongDirectoryIsShownByItsEndWithinTheLine)
+{
+    fs::path deep = root / "work" / "a-rather-long-directory-name" / "and-the-part-that-matters";
+    fs::create_directories(deep);
+    fs::current_path(deep);
+    std::string shown;
+    pmtest::answerDialog(IDD_FILEOPEN)
+        .run([&](HWND dlg) { shown = ItemText(dlg, IDC_FILEOPEN_DIRECTORY); })
+        .press(DID_CANCEL);
+    EXPECT_EQ(ShowOpenDialog(ClientWindow, ZipFileName), 0);
+    EXPECT_LE(shown.size(), 40u) << shown;
+    EXPECT_EQ(shown.rfind("...", 0), 0u) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - 25), "and-the-part-that-matters") << shown;
+}
+
 HWND HelpWindow;
 USHORT HelpWindowId;
 void RecordHelp(HWND window)
