@@ -137,6 +137,9 @@ USHORT WinMessageBox(HWND, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, USHORT
     if (!dlg) return MBID_ERROR;
     Window* w = peek(dlg);
     w->cls = "#msgbox";
+    // No program may block the whole desktop here; a system-modal box stays above every window
+    // instead, so it cannot be lost behind another program while it blocks this one.
+    if (flStyle & MB_SYSTEMMODAL) w->widget->setWindowFlag(Qt::WindowStaysOnTopHint);
     if (Window* iw = icon ? peek(WinWindowFromID(dlg, iconId)) : nullptr)
         if (auto* label = qobject_cast<QLabel*>(iw->widget.data()))
             label->setPixmap(QApplication::style()->standardIcon(iconFor(flStyle)).pixmap(32, 32));

@@ -137,6 +137,19 @@ TEST_F(Dialog, MessageBoxResultsAndKeys)
     EXPECT_EQ(pmtest::shown().back().title, "VESKA");
 }
 
+// A system-modal box stays above every window; an ordinary one is only modal to the program.
+TEST_F(Dialog, SystemModalBoxStaysAboveEveryWindow)
+{
+    for (USHORT style : {(USHORT)(MB_YESNO | MB_SYSTEMMODAL), (USHORT)MB_YESNO}) {
+        bool onTop = false;
+        pmtest::answerMessageBox(0).run([&](HWND b) {
+            onTop = PmWidgetFromHwnd(b)->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        }).press(MBID_YES);
+        EXPECT_EQ(WinMessageBox(HWND_DESKTOP, client, "Abort VESKA?", "VESKA", 0, style), MBID_YES);
+        EXPECT_EQ(onTop, (style & MB_SYSTEMMODAL) != 0) << style;
+    }
+}
+
 TEST_F(Dialog, OwnedDialogsShowInTheEnumerationWhileOpen)
 {
     auto ownedOpen = [&] {
