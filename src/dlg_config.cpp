@@ -17,7 +17,7 @@ constexpr USHORT FieldLimit = PathBufferSize;
 constexpr USHORT NotifySelected = 1;
 constexpr USHORT NotifyDoubleClicked = 2;
 
-// The switches that go straight into the record; "Lowercase file names" re-lists and is apart.
+// The switches that go straight into the record; a change of "Lowercase file names" also re-lists.
 struct SwitchRow {
     USHORT Id;
     USHORT OptionsRecord::*Field;
