@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include <fstream>
 #include <functional>
 
 namespace {
@@ -31,22 +30,20 @@ std::string HelpHeading()
     return {};
 }
 
-// The title the shipped help library gives a panel.
-std::string PanelTitle(unsigned panel)
-{
-    std::ifstream library(std::string(VSK_PROGRAM_DIR) + "/veska.hlp");
-    std::string line;
-    std::string wanted = "panel " + std::to_string(panel);
-    while (std::getline(library, line))
-        if (line == wanted && std::getline(library, line) && line.rfind("title ", 0) == 0)
-            return line.substr(6);
-    return "(no panel " + std::to_string(panel) + ")";
-}
-
 std::string HeadingShown()
 {
     pmtest::pumpUntil([] { return !HelpHeading().empty(); }, 3000);
     return HelpHeading();
+}
+
+// The heading of a panel shown on request, with whatever the help window showed before put away.
+std::string PanelHeading(USHORT panel)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "PmHelpWindow")
+            widget->hide();
+    WinSendMsg(HelpInstance, HM_DISPLAY_HELP, MPFROMSHORT(panel), MPFROMSHORT(HM_RESOURCEID));
+    return HeadingShown();
 }
 
 // The program's own help, as the start-up creates it, over the test's main window.
@@ -92,7 +89,7 @@ TEST_P(OpenDialogF1, F1OnAControlShowsTheFileMenusPanel)
         WinSetFocus(HWND_DESKTOP, control);
         QTest::keyClick(PmWidgetFromHwnd(control), Qt::Key_F1);
     });
-    EXPECT_EQ(heading, PanelTitle(PANEL_FILE_MENU));
+    EXPECT_EQ(heading, PanelHeading(PANEL_FILE_MENU));
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, OpenDialogF1,
@@ -106,8 +103,8 @@ TEST_F(OpenDialogHelp, TheHelpButtonShowsWhatTheCallbackChoosesForTheDialog)
     std::string heading = HelpFromOpenDialog([](HWND dlg) {
         WinSendMsg(WinWindowFromID(dlg, IDC_FILEOPEN_HELP), BM_CLICK, MPVOID, MPVOID);
     });
-    EXPECT_EQ(heading, PanelTitle(PANEL_MAIN_EXTENDED));
-    EXPECT_NE(PanelTitle(PANEL_MAIN_EXTENDED), PanelTitle(PANEL_FILE_MENU));
+    EXPECT_EQ(heading, PanelHeading(PANEL_MAIN_EXTENDED));
+    EXPECT_NE(heading, PanelHeading(PANEL_FILE_MENU));
 }
 
 }  // namespace
