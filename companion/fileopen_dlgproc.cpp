@@ -10,9 +10,10 @@
 
 namespace {
 
-// The directory line is 188 dialog units wide, 47 characters of average width; paths run
-// wider than average, so a margin keeps the end of a shortened one from being clipped.
-constexpr std::size_t DirectoryWidth = 40;
+// The directory line is 188 dialog units wide, 47 characters of the font's average width; the
+// lower-case letters of paths run wider than that, so a margin keeps the end of a shortened one
+// from being clipped.
+constexpr std::size_t DirectoryWidth = 34;
 constexpr USHORT MessageStyle = MB_OK | MB_ICONEXCLAMATION | MB_MOVEABLE;
 
 // The dialogs of this library are modal, one at a time per nesting level: each showing's

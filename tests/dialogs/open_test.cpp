@@ -151,7 +151,7 @@ TEST_F(OpenDialog, ALongDirectoryIsShownByItsEndWithinTheLine)
         .run([&](HWND dlg) { shown = ItemText(dlg, IDC_FILEOPEN_DIRECTORY); })
         .press(DID_CANCEL);
     EXPECT_EQ(ShowOpenDialog(ClientWindow, ZipFileName), 0);
-    EXPECT_LE(shown.size(), 40u) << shown;
+    EXPECT_LE(shown.size(), 34u) << shown;
     EXPECT_EQ(shown.rfind("...", 0), 0u) << shown;
     EXPECT_EQ(shown.substr(shown.size() - 25), "and-the-part-that-matters") << shown;
 }
