@@ -27,6 +27,7 @@ TEST_F(Installation, WritesTheAssociationAndTheDesktopEntry)
     EXPECT_NE(entry.find("Name=VESKA\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Exec=\"" + program + "\" %f\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Path=" + (root / "home").string() + "\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Icon=" + BuildProgramDir() + "veska.png\n"), std::string::npos) << entry;
     EXPECT_TRUE(MessageTexts().empty());
 }
 
