@@ -185,6 +185,21 @@ TEST_F(Defaults, OkWithNeitherButtonSelectedRestoresTheDistributionDefaults)
     EXPECT_EQ(ProfileBytes("PKZIP"), std::string("pkzip2") + '\0');
 }
 
+// Every other dialog is centred over the main window; this one opens where its template puts
+// it, near the desktop's left edge, wherever the main window is.
+TEST_F(Defaults, OpensWhereItsTemplatePutsItNotOverTheMainWindow)
+{
+    WinSetWindowPos(FrameWindow, HWND_TOP, 500, 200, 0, 0, SWP_MOVE);
+    SWP defaults = {};
+    SWP config = {};
+    pmtest::answerDialog(IDD_DEFAULTS).run([&](HWND dlg) { WinQueryWindowPos(dlg, &defaults); }).press(DID_CANCEL);
+    ShowDefaultsDialog();
+    pmtest::answerDialog(IDD_CONFIG).run([&](HWND dlg) { WinQueryWindowPos(dlg, &config); }).press(DID_CANCEL);
+    ShowConfigDialog();
+    EXPECT_LT(defaults.x, 100);
+    EXPECT_GT(config.x, 500);
+}
+
 TEST_F(Defaults, SaveCurrentOptionsStoresTheRecordAsItIs)
 {
     Options.SortCommand = 14;
