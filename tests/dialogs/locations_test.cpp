@@ -62,15 +62,26 @@ TEST_F(ProgramLocations, RefusesAMissingProgramAndStoresNothing)
 
 TEST_F(ProgramLocations, RefusesAProgramThatCannotRunHere)
 {
-    std::string dos = (root / "tools/OLDZIP.EXE").string();
-    pmtest::answerDialog(IDD_LOCATIONS)
-        .setText(IDC_LOCATIONS_PKZIP, dos)
-        .setText(IDC_LOCATIONS_PKUNZIP, "unzipper")
-        .press(DID_OK);
-    pmtest::answerMessageBox(0).expectText(dos + " cannot be run under OS/2").press(MBID_OK);
-    pmtest::answerDialog(IDD_LOCATIONS).press(DID_CANCEL);
-    EXPECT_EQ(ShowLocationsDialog(), 0);
+    WriteFile(root / "tools/plainunzip", "#!/bin/sh\nexit 0\n");
+    struct Case {
+        std::string pkzip;
+        std::string pkunzip;
+        std::string refused;
+    } cases[] = {
+        {(root / "tools/OLDZIP.EXE").string(), "unzipper", (root / "tools/OLDZIP.EXE").string()},
+        {"zipper", "plainunzip", "plainunzip"},   // a script without permission to run
+    };
+    for (const Case& c : cases) {
+        pmtest::answerDialog(IDD_LOCATIONS)
+            .setText(IDC_LOCATIONS_PKZIP, c.pkzip)
+            .setText(IDC_LOCATIONS_PKUNZIP, c.pkunzip)
+            .press(DID_OK);
+        pmtest::answerMessageBox(0).expectText(c.refused + " cannot be run under OS/2").press(MBID_OK);
+        pmtest::answerDialog(IDD_LOCATIONS).press(DID_CANCEL);
+        EXPECT_EQ(ShowLocationsDialog(), 0) << c.refused;
+    }
     EXPECT_FALSE(ProfileHas("PKZIP"));
+    EXPECT_FALSE(ProfileHas("PKUNZIP"));
 }
 
 TEST_F(ProgramLocations, AFailingArchiverStopsTheCheckAtIt)
