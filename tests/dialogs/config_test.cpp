@@ -101,6 +101,23 @@ TEST_F(Configuration, AnEmptyDirectoryIsRefusedAndTheDialogStaysOpen)
     EXPECT_STREQ(ExtractTo, "/srv/unpack");
 }
 
+// The field takes 270 characters; a text of 270 bytes or more would not fit ExtractTo whole.
+TEST_F(Configuration, ADirectoryTooLongForTheBufferIsRefusedNotCut)
+{
+    std::string accented;
+    for (int i = 0; i < 150; ++i)
+        accented += "\xc3\xa9";
+    for (const std::string& typed : {"/" + std::string(269, 'x'), "/" + accented}) {
+        std::strcpy(ExtractTo, "/kept");
+        pmtest::answerDialog(IDD_CONFIG).click(IDC_CONFIG_SPECIFIED).setText(IDC_CONFIG_EXTRACT_TO, typed).press(DID_OK);
+        pmtest::answerMessageBox(0).expectText("Directory name too long (at most 269 characters)").press(MBID_OK);
+        pmtest::answerDialog(IDD_CONFIG).press(DID_CANCEL);
+        ShowConfigDialog();
+        EXPECT_STREQ(ExtractTo, "/kept") << typed.size();
+        EXPECT_EQ(Options.ExtractToSpecified, 0) << typed.size();
+    }
+}
+
 TEST_F(Configuration, TheSwitchesChangeMemoryOnly)
 {
     pmtest::answerDialog(IDD_CONFIG)
