@@ -16,7 +16,8 @@ bool localFiles(const QMimeData* data, QByteArray* joined)
     if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
     QStringList paths;
     for (const QUrl& u : data->urls()) {
-        if (!u.isLocalFile()) return false;
+        // A line break inside a name would read as two names, one of them never dropped.
+        if (!u.isLocalFile() || u.toLocalFile().contains('\n')) return false;
         paths << u.toLocalFile();
     }
     *joined = paths.join('\n').toUtf8();

@@ -160,8 +160,13 @@ TEST_F(Input, DroppedFilesArriveAsABlockBehindTheHeader)
     EXPECT_EQ(count(WM_FILEDROPQUERY), 1u);
     loop(50);
     EXPECT_EQ(demoLog.dropped, "/tmp/a file.txt\n/tmp/b.zip");
-    demoLog.acceptDrops = false;
+    // A name holding a line break cannot be told apart from two names: the drop is refused.
     demoLog.dropped.clear();
+    drop(PmWidgetFromHwnd(client), {"/tmp/x\n/etc/passwd"}, &accepted);
+    EXPECT_FALSE(accepted);
+    loop(50);
+    EXPECT_EQ(demoLog.dropped, "");
+    demoLog.acceptDrops = false;
     drop(PmWidgetFromHwnd(client), {"/tmp/c"}, &accepted);
     EXPECT_FALSE(accepted);
     loop(50);
