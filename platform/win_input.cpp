@@ -123,7 +123,14 @@ bool menuHelpKey(QObject* o, QEvent* e)
     auto* menu = qobject_cast<QMenu*>(o);
     if (!menu || e->type() != QEvent::KeyPress || !helpHookSet()) return false;
     if (static_cast<QKeyEvent*>(e)->key() != Qt::Key_F1) return false;
-    callHelpHook(WinQueryActiveWindow(HWND_DESKTOP), menuHelpId(menu));
+    USHORT id = menuHelpId(menu);
+    HWND active = WinQueryActiveWindow(HWND_DESKTOP);
+    // Help ends the menu, as a choice would: a pull-down left open keeps the keyboard, and
+    // the window it belongs to would take no key once the user came back from help.
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    endMenuKeyboardMode(QApplication::focusWidget());
+    callHelpHook(active, id);
     return true;
 }
 

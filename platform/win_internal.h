@@ -95,6 +95,7 @@ void onWindowStateChanged(HWND hwnd);
 USHORT menuHelpId(QWidget* menuPopup);
 // The item highlighted on a menu bar that has the keyboard with no pull-down open, else 0.
 USHORT menuBarHelpId(HWND menu);
+void endMenuKeyboardMode(QWidget* focus);   // after help asked from the menu
 int dispatchDepth();
 bool queueEmpty();                           // nothing posted waits to be fetched
 void nestedLoop(int delta);                  // a modal loop counts as a nested one

@@ -82,7 +82,9 @@ public:
         if (index < 0 || index > count()) index = count();
         lines.insert(lines.begin() + index, text);
         selected.insert(selected.begin() + index, 0);
-        if (cursor >= index) ++cursor;
+        // The first line gets the cursor, so the first Down moves to the second line.
+        if (cursor < 0) cursor = 0;
+        else if (cursor >= index) ++cursor;
         unmeasured.push_back(text);
         queueLayout();
         return index;

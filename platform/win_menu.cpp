@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <cstring>
 #include <map>
@@ -21,6 +22,13 @@ struct Item {
 class MenuBar : public QMenuBar {
 public:
     explicit MenuBar(QWidget* parent) : QMenuBar(parent) { setFocusPolicy(Qt::NoFocus); }
+    // Leaves keyboard navigation as Esc does, which gives the focus back to where it was;
+    // called directly so that the input filter does not queue the key.
+    void leaveKeyboardMode()
+    {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        keyPressEvent(&esc);
+    }
     HWND hwnd = 0;
     HWND frame = 0;
     std::map<USHORT, Item> items;   // by id; separators are not addressable
@@ -36,7 +44,8 @@ void applyAttr(Item& it, USHORT attr)
 {
     it.attr = attr;
     it.action->setEnabled(!(attr & MIA_DISABLED));
-    if (attr & MIA_CHECKED) it.action->setCheckable(true);
+    // Only a checked item is checkable, so an item that lost its mark shows no empty box.
+    it.action->setCheckable((attr & MIA_CHECKED) != 0);
     it.action->setChecked((attr & MIA_CHECKED) != 0);
 }
 
@@ -137,6 +146,11 @@ USHORT menuHelpId(QWidget* popup)
     if (!menu) return 0;
     if (QAction* a = menu->activeAction()) return (USHORT)a->data().toUInt();
     return (USHORT)menu->menuAction()->data().toUInt();
+}
+
+void endMenuKeyboardMode(QWidget* focus)
+{
+    if (auto* bar = dynamic_cast<MenuBar*>(focus)) bar->leaveKeyboardMode();
 }
 
 USHORT menuBarHelpId(HWND menu)

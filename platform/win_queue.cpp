@@ -298,7 +298,8 @@ MRESULT WinDispatchMsg(HAB, PQMSG pqmsg)
     if (helpKey && helpHookSet()) {
         // A menu bar item highlighted from the keyboard is what the user asks about, as in a pull-down.
         USHORT id = menuBarHelpId(pqmsg->hwnd);
-        if (!id) id = WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID);
+        if (id) endMenuKeyboardMode(QApplication::focusWidget());   // help ends the menu
+        else id = WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID);
         callHelpHook(WinQueryActiveWindow(HWND_DESKTOP), id);
     } else if (keyDown && translateAccel(frameOf(pqmsg->hwnd), fs, ch, vk)) {
         // the key became a command

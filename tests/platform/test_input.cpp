@@ -243,6 +243,12 @@ TEST_F(Input, F1InTheMenusNamesTheHighlightedItem)
     loop(50);
     EXPECT_EQ(hookCalls, 1);
     EXPECT_EQ(hookId, IDM_CHECKED);
+    // Help ends the menu as a choice would: the keyboard is the window's again.
+    EXPECT_FALSE(pull->isVisible());
+    EXPECT_FALSE(bar->hasFocus());
+    QTest::keyClick(PmWidgetFromHwnd(client), Qt::Key_O, Qt::AltModifier);
+    loop(100);
+    ASSERT_TRUE(pull->isVisible());
     QTest::keyClick(pull, Qt::Key_Escape);
     loop(100);
     ASSERT_FALSE(pull->isVisible());
@@ -252,9 +258,8 @@ TEST_F(Input, F1InTheMenusNamesTheHighlightedItem)
     EXPECT_EQ(hookCalls, 2);
     EXPECT_EQ(hookId, IDM_OPTIONS);
     EXPECT_EQ(hookActive, frame);
+    EXPECT_FALSE(bar->hasFocus());
     // Back in the client, F1 asks about the focus window again.
-    QTest::keyClick(bar, Qt::Key_Escape);
-    loop(50);
     WinSetFocus(HWND_DESKTOP, client);
     QTest::keyClick(PmWidgetFromHwnd(client), Qt::Key_F1);
     loop(50);
