@@ -31,6 +31,7 @@ constexpr ErrnoCode errnoCodes[] = {
     { ESRCH,        ERROR_INVALID_PROCID },
     { EIO,          ERROR_READ_FAULT },
     { ENOSPC,       ERROR_WRITE_FAULT },
+    { EEXIST,       ERROR_FILE_EXISTS },
 };
 
 }  // namespace

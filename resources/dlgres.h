@@ -4,10 +4,16 @@
 
 #include "pmres.h"
 
+extern const DLGTEMPLATEDEF ExtractDialogTemplate;     // dialog 200
+extern const DLGTEMPLATEDEF DropDialogTemplate;        // dialog 300
+extern const DLGTEMPLATEDEF AddDialogTemplate;         // dialog 500
+extern const DLGTEMPLATEDEF DeleteDialogTemplate;      // dialog 600
 extern const DLGTEMPLATEDEF AboutDialogTemplate;       // dialog 700
+extern const DLGTEMPLATEDEF ViewSelectionTemplate;     // dialog 800
 extern const DLGTEMPLATEDEF NewDialogTemplate;         // dialog 900
 extern const DLGTEMPLATEDEF DefaultsDialogTemplate;    // dialog 1000
 extern const DLGTEMPLATEDEF InstallDialogTemplate;     // dialog 1100
+extern const DLGTEMPLATEDEF ViewWindowTemplate;        // dialog 1200
 extern const DLGTEMPLATEDEF IntroDialogTemplate;       // dialog 1300
 extern const DLGTEMPLATEDEF ConfigDialogTemplate;      // dialog 2000
 extern const DLGTEMPLATEDEF LocationsDialogTemplate;   // dialog 2100

@@ -64,25 +64,33 @@ constexpr USHORT FileDialogSubtable[] = {
     DID_OK, 4, DID_CANCEL, 4, EndOfTable,
 };
 constexpr USHORT ViewWindowSubtable[] = {
-    WordsPerRow, 1200, 34, 1201, 34, 1202, 34, 1203, 34, 1, 34, EndOfTable,
+    WordsPerRow, IDD_VIEW_WINDOW, 34, IDC_VIEW_TEXT, 34, IDC_VIEW_HELP, 34, IDC_VIEW_NEXT, 34,
+    DID_OK, 34, EndOfTable,
 };
 constexpr USHORT ViewSelectionSubtable[] = {
-    WordsPerRow, 1, 34, 2, 34, 803, 34, 801, 34, 802, 34, 804, 34, EndOfTable,
+    WordsPerRow, DID_OK, 34, DID_CANCEL, 34, IDC_VIEW_SELECTED, 34, IDC_VIEW_FILE, 34,
+    IDC_VIEW_NAME, 34, IDC_VIEW_SELECTION_HELP, 34, EndOfTable,
 };
 constexpr USHORT DeleteSubtable[] = {
-    WordsPerRow, 1, 8, 2, 8, 604, 8, 603, 8, 605, 8, 602, 8, EndOfTable,
+    WordsPerRow, DID_OK_BUTTON, 8, DID_CANCEL_BUTTON, 8, IDC_DELETE_SPEC, 8, IDC_DELETE_FILES, 8,
+    IDC_DELETE_HELP, 8, IDC_DELETE_SELECTED, 8, EndOfTable,
 };
 constexpr USHORT ExtractSubtable[] = {
-    WordsPerRow, 263, 9, 259, 9, 258, 9, 257, 9, 201, 9, 200, 9, 202, 9, 203, 9, 204, 9,
-    1, 9, 2, 9, EndOfTable,
+    WordsPerRow, IDC_EXTRACT_TO, 9, IDC_EXTRACT_NEWER, 9, IDC_EXTRACT_SELECTED, 9,
+    IDC_EXTRACT_ALL, 9, IDC_EXTRACT_HELP, 9, IDD_EXTRACT, 9, IDC_EXTRACT_PATHNAMES, 9,
+    IDC_EXTRACT_FILES, 9, IDC_EXTRACT_SPEC, 9, DID_OK_BUTTON, 9, DID_CANCEL_BUTTON, 9, EndOfTable,
 };
 constexpr USHORT AddSubtable[] = {
-    WordsPerRow, 1, 7, 2, 7, 314, 7, 302, 7, 310, 7, 309, 7, 308, 7, 315, 7, 305, 7, 304, 7,
-    317, 7, 318, 7, 303, 7, EndOfTable,
+    WordsPerRow, DID_OK_BUTTON, 7, DID_CANCEL_BUTTON, 7, IDC_ADD_ADD, 7, IDC_ADD_NAME, 7,
+    IDC_ADD_FRESHEN, 7, IDC_ADD_HELP, 7, IDC_ADD_DELETE_ORIGINAL, 7, IDC_ADD_RECURSE, 7,
+    IDC_ADD_SIZE, 7, IDC_ADD_SPEED, 7, IDC_ADD_RECURSED_PATHS, 7, IDC_ADD_SPECIFIED_PATHS, 7,
+    IDC_ADD_UPDATE, 7, EndOfTable,
 };
 constexpr USHORT DropSubtable[] = {
-    WordsPerRow, 1, 7, 2, 7, 314, 7, 302, 7, 310, 7, 309, 7, 308, 7, 306, 7, 315, 7, 322, 7,
-    305, 7, 304, 7, 317, 7, 318, 7, 303, 7, EndOfTable,
+    WordsPerRow, DID_OK_BUTTON, 7, DID_CANCEL_BUTTON, 7, IDC_ADD_ADD, 7, IDC_ADD_NAME, 7,
+    IDC_ADD_FRESHEN, 7, IDC_ADD_HELP, 7, IDC_ADD_DELETE_ORIGINAL, 7, IDC_DROP_OPEN, 7,
+    IDC_ADD_RECURSE, 7, IDC_DROP_NEW, 7, IDC_ADD_SIZE, 7, IDC_ADD_SPEED, 7,
+    IDC_ADD_RECURSED_PATHS, 7, IDC_ADD_SPECIFIED_PATHS, 7, IDC_ADD_UPDATE, 7, EndOfTable,
 };
 constexpr USHORT AboutSubtable[] = {WordsPerRow, DID_OK, 1, IDC_ABOUT_HELP, 1, EndOfTable};
 constexpr USHORT ErrorSubtable[] = {

@@ -154,3 +154,55 @@ constexpr USHORT IDC_FILEOPEN_FILES     = 12;
 constexpr USHORT IDC_FILEOPEN_DIRS      = 13;
 constexpr USHORT IDC_FILEOPEN_HELP      = 14;
 constexpr USHORT IDC_FILEOPEN_FILTER    = 15;
+
+// ---------------------------------------------------------------- Extract and Delete dialogs
+// (dialogs 200 and 600).
+
+// Extract dialog.
+constexpr USHORT IDC_EXTRACT_PATHNAMES  = 202;
+constexpr USHORT IDC_EXTRACT_FILES      = 203;
+constexpr USHORT IDC_EXTRACT_SPEC       = 204;
+constexpr USHORT IDC_EXTRACT_HELP       = 201;
+constexpr USHORT IDC_EXTRACT_ALL        = 257;
+constexpr USHORT IDC_EXTRACT_SELECTED   = 258;
+constexpr USHORT IDC_EXTRACT_NEWER      = 259;
+constexpr USHORT IDC_EXTRACT_TO         = 263;
+
+// Delete dialog.
+constexpr USHORT IDC_DELETE_SELECTED    = 602;
+constexpr USHORT IDC_DELETE_FILES       = 603;
+constexpr USHORT IDC_DELETE_SPEC        = 604;
+constexpr USHORT IDC_DELETE_HELP        = 605;
+
+// ---------------------------------------------------------------- Add and Drag and Drop dialogs
+// (dialogs 500 and 300). One procedure serves both: the Drag and Drop dialog adds the current
+// directory and the New... and Open... buttons; its field names the ZIP file, not the files.
+constexpr USHORT IDC_ADD_NAME           = 302;   // "Files:" (Add) or "Zip:" (Drag and Drop)
+constexpr USHORT IDC_ADD_UPDATE         = 303;
+constexpr USHORT IDC_ADD_SPEED          = 304;
+constexpr USHORT IDC_ADD_SIZE           = 305;
+constexpr USHORT IDC_DROP_OPEN          = 306;
+constexpr USHORT IDC_ADD_DELETE_ORIGINAL = 308;
+constexpr USHORT IDC_ADD_HELP           = 309;
+constexpr USHORT IDC_ADD_FRESHEN        = 310;
+constexpr USHORT IDC_ADD_ADD            = 314;
+constexpr USHORT IDC_ADD_RECURSE        = 315;
+constexpr USHORT IDC_ADD_RECURSED_PATHS = 317;
+constexpr USHORT IDC_ADD_SPECIFIED_PATHS = 318;
+constexpr USHORT IDC_DROP_NEW           = 322;
+constexpr USHORT IDC_DROP_DIRECTORY     = 340;
+
+// ---------------------------------------------------------------- View selection dialog and View
+// output window (dialogs 800 and 1200).
+
+// View selection dialog.
+constexpr USHORT IDC_VIEW_FILE          = 801;   // "File:"
+constexpr USHORT IDC_VIEW_NAME          = 802;   // the typed member
+constexpr USHORT IDC_VIEW_SELECTED      = 803;   // "Selected files"
+constexpr USHORT IDC_VIEW_SELECTION_HELP = 804;
+
+// View output window.
+constexpr USHORT IDC_VIEW_TEXT          = 1201;
+constexpr USHORT IDC_VIEW_HELP          = 1202;
+constexpr USHORT IDC_VIEW_NEXT          = 1203;
+constexpr USHORT IDC_VIEW_COPY          = 1209;

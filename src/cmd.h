@@ -6,6 +6,11 @@
 #include <cstddef>
 
 constexpr int OutputLineLimit = 1000;     // characters of one captured line
+// A zero byte would end a captured line's text early, so the reader stores the visible
+// symbol U+2400 instead: three bytes that count as one character of the line.
+extern const char NulSymbol[];            // "\xE2\x90\x80"
+constexpr int NulSymbolLength = 3;
+constexpr int OutputLineBytes = OutputLineLimit * NulSymbolLength + 1;
 constexpr int LimitedLineCount = 200;     // lines kept when LimitOutput is set
 extern const char TruncationMarker[];     // "\n*** Truncated at 200 lines by VESKA ***"
 // Exit code of a command that could not be started at all, as the command processor gives
@@ -30,9 +35,10 @@ void FreeOutputLines(OutputLineList* list);
 void AppendOutputLine(OutputLineList* list, const char* text);
 
 // Turns the bytes of the output pipe into OutputLines: lines end at LF, every CR is dropped,
-// a line is cut into pieces of OutputLineLimit characters, the text after the last LF is the
-// final line, and with a limit the capture ends after 200 lines with the marker line. Reading
-// in blocks through it gives exactly the lines that reading one byte at a time would.
+// a zero byte is stored as NulSymbol, a line is cut into pieces of OutputLineLimit characters,
+// the text after the last LF is the final line, and with a limit the capture ends after 200
+// lines with the marker line. Reading in blocks through it gives exactly the lines that
+// reading one byte at a time would.
 class OutputCapture {
 public:
     OutputCapture(bool limit, OutputLineList* lines) : limit_(limit), lines_(lines) {}
@@ -43,13 +49,15 @@ public:
     bool Truncated() const { return truncated_; }
 
 private:
+    void StoreCharacter(char c);
     void EndLine();
     bool limit_;
     OutputLineList* lines_;
     bool truncated_ = false;
     int count_ = 0;
-    int length_ = 0;
-    char line_[OutputLineLimit + 1] = {};
+    int length_ = 0;       // bytes in line_
+    int characters_ = 0;   // characters in line_, a NulSymbol counting as one
+    char line_[OutputLineBytes] = {};
 };
 
 void RunCommand();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 const char TruncationMarker[] = "\n*** Truncated at 200 lines by VESKA ***";
+const char NulSymbol[] = "\xE2\x90\x80";
 
 OutputLineList OutputLines;
 
@@ -43,11 +44,23 @@ void OutputCapture::EndLine()
     line_[length_] = '\0';
     AppendOutputLine(lines_, line_);
     length_ = 0;
+    characters_ = 0;
     ++count_;
     if (limit_ && count_ == LimitedLineCount) {
         AppendOutputLine(lines_, TruncationMarker);
         truncated_ = true;
     }
+}
+
+void OutputCapture::StoreCharacter(char c)
+{
+    if (c == '\0') {
+        std::memcpy(line_ + length_, NulSymbol, NulSymbolLength);
+        length_ += NulSymbolLength;
+    } else {
+        line_[length_++] = c;
+    }
+    ++characters_;
 }
 
 bool OutputCapture::Feed(const char* data, std::size_t count)
@@ -57,8 +70,8 @@ bool OutputCapture::Feed(const char* data, std::size_t count)
         if (c == '\n') {
             EndLine();
         } else if (c != '\r') {
-            line_[length_++] = c;
-            if (length_ == OutputLineLimit)
+            StoreCharacter(c);
+            if (characters_ == OutputLineLimit)
                 EndLine();
         }
     }
@@ -72,4 +85,5 @@ void OutputCapture::Finish()
     line_[length_] = '\0';
     AppendOutputLine(lines_, line_);
     length_ = 0;
+    characters_ = 0;
 }

@@ -6,6 +6,7 @@
 #include "ids.h"
 #include "pmhelp.h"
 #include "pmwin.h"
+#include "view.h"
 #include "winstate.h"
 
 #include <cstring>
@@ -57,9 +58,8 @@ void ShowErrorDialog(const char* text)
     ClearBusy();
     USHORT result = WinDlgBox(HWND_DESKTOP, ClientWindow, ERRORDLGPROC, NULLHANDLE, IDD_ERROR,
                               const_cast<char*>(text));
-    // "View command output" opens the View output window here once the viewer is part of
-    // the program; until then the choice only closes the dialog.
-    (void)result;
+    if (result == ViewOutputChosen)
+        ShowLastOutput();
 }
 
 void FileDialogHelp(HWND window)

@@ -120,5 +120,5 @@ MRESULT LOCATIONDLGPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 
 USHORT ShowLocationsDialog()
 {
-    return ShowProgramDialog(ClientWindow, LOCATIONDLGPROC, IDD_LOCATIONS);
+    return ShowProgramDialogAccepted(ClientWindow, LOCATIONDLGPROC, IDD_LOCATIONS);
 }

@@ -133,5 +133,5 @@ MRESULT NEWDLGPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 
 USHORT ShowNewDialog(HWND owner)
 {
-    return ShowProgramDialog(owner, NEWDLGPROC, IDD_NEW);
+    return ShowProgramDialogAccepted(owner, NEWDLGPROC, IDD_NEW);
 }

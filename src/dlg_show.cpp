@@ -8,11 +8,16 @@ namespace {
 const char ModuleDlg[] = "dlg";
 }
 
-USHORT ShowProgramDialog(HWND owner, PFNWP procedure, USHORT id)
+USHORT ShowProgramDialog(HWND owner, PFNWP procedure, USHORT id, PVOID create)
 {
-    USHORT result = WinDlgBox(HWND_DESKTOP, owner, procedure, NULLHANDLE, id, nullptr);
+    USHORT result = WinDlgBox(HWND_DESKTOP, owner, procedure, NULLHANDLE, id, create);
     if (result != DID_ERROR)
         return result;
     ReportPmFailure(ModuleDlg, __LINE__);
     return 0;
+}
+
+USHORT ShowProgramDialogAccepted(HWND owner, PFNWP procedure, USHORT id, PVOID create)
+{
+    return ShowProgramDialog(owner, procedure, id, create) == DID_OK ? 1 : 0;
 }

@@ -5,9 +5,12 @@
 #include "dlg.h"
 #include "pmtypes.h"
 
-// Shows a dialog of the program's own resources, owned by owner; its dismissal value, or 0
-// (after an internal-error report) when the dialog could not be made.
-USHORT ShowProgramDialog(HWND owner, PFNWP procedure, USHORT id);
+// Shows a dialog of the program's own resources, owned by owner, with its creation data; its
+// dismissal value, or 0 (after an internal-error report) when the dialog could not be made.
+USHORT ShowProgramDialog(HWND owner, PFNWP procedure, USHORT id, PVOID create = nullptr);
+// 1 when the dialog was accepted (dismissed with 1), else 0: a dialog ended because the
+// application is closing (WM_QUIT during its loop) answers DID_CANCEL and counts as cancelled.
+USHORT ShowProgramDialogAccepted(HWND owner, PFNWP procedure, USHORT id, PVOID create = nullptr);
 
 // The file-open library veska.so in ProgramDir: loaded once at start-up; a failure ends the
 // process with exit code 1.
@@ -19,6 +22,23 @@ USHORT ShowOpenDialog(HWND owner, char* result);
 // current one; 0: cancelled.
 USHORT ShowNewDialog(HWND owner);
 MRESULT NEWDLGPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+
+// Add: the Add dialog (500), then the archiver with the typed files and a new listing.
+void AddFiles();
+// A drop: the Drag and Drop dialog (300), then the archiver with the dropped names (a '\n'
+// separated text of full paths) in a list file, and the chosen ZIP file listed.
+void AddDroppedFiles(const char* text);
+// One procedure for both dialogs; DropInProgress tells them apart.
+MRESULT ADDDLGPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+// 1 exactly while AddDroppedFiles runs.
+extern USHORT DropInProgress;
+
+// Extract: the dialog, then the extractor; the listing stays as it is.
+void ExtractMembers();
+MRESULT EXTRACTDLGPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+// Delete: the dialog, then the archiver and a new listing.
+void DeleteMembers();
+MRESULT DELETEDLGPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 
 void ShowConfigDialog();
 MRESULT CONFIGDLGPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);

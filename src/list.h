@@ -14,6 +14,10 @@ struct ArchiveEntry {
     ArchiveEntry* Next;
     char* Name;                          // after the last '\' or '/' of the path
     char* Directory;                     // up to and including that separator; may be empty
+    // The whole member path exactly as the archiver printed it, before any lower-casing: the
+    // name every list file and view command hands back to an archiver, so that README.TXT and
+    // readme.txt stay two members even when both are shown in lower case.
+    char* Path;
     char SizeText[SizeTextLength + 1];
     char DateTimeText[DateTimeLength];   // not zero-terminated
     USHORT Marked;
@@ -29,11 +33,17 @@ extern ArchiveEntryList EntryList;
 
 // The room a list-box line can take: a name and directory as long as a captured line allows.
 constexpr std::size_t ListLineSize = 1100;
+// The name's column in display columns: the name is padded to it, never cut to it.
+constexpr std::size_t NameColumns = 15;
 
 void ParseListing();
 void FreeEntryList();
-// Formats the list-box line of entry with "%-15s %s %15s %s" into line (ListLineSize bytes).
+// Formats the list-box line of entry as "%-15s %s %15s %s" does, with the name padded to
+// NameColumns display columns, into line (ListLineSize bytes). A name or directory too long
+// for the line is cut between two characters and ends in "...".
 void FormatListBoxLine(const ArchiveEntry* entry, char* line);
+// The blanks that pad the UTF-8 text (length bytes) to NameColumns display columns.
+std::size_t NamePadding(const char* name, std::size_t length);
 
 void RefreshListing();
 // Calls action for each entry whose list-box line is selected, in ascending order.

@@ -5,7 +5,6 @@
 #include "diag.h"
 #include "options.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,7 +15,8 @@ namespace {
 const char RuleText[] = " ---";
 constexpr std::size_t RuleLength = 4;
 
-// The working line holds a whole captured line, so no member path is ever cut short.
+// The working line holds a whole captured piece; a line the reader cut into several pieces
+// is joined in a block of its own size, so no member path is ever cut short.
 constexpr std::size_t WorkingLineSize = OutputLineLimit + 1;
 
 void LowercaseAscii(char* text)
@@ -47,6 +47,7 @@ void CopyColumns(const char* line, std::size_t length, std::size_t first, std::s
 
 void FreeEntry(ArchiveEntry* entry)
 {
+    std::free(entry->Path);
     std::free(entry->Name);
     std::free(entry->Directory);
     std::free(entry);
@@ -71,13 +72,15 @@ bool SplitPath(const char* line, std::size_t length, ArchiveEntry* entry)
 // the list (and so every list-box line) names a member.
 void AppendEntry(char* line)
 {
-    if (Options.LowercaseNames)
-        LowercaseAscii(line);
     auto* entry = static_cast<ArchiveEntry*>(CheckAlloc(std::calloc(1, sizeof(ArchiveEntry))));
     if (entry == nullptr)
         return;
     std::size_t length = std::strlen(line);
-    if (!SplitPath(line, length, entry)) {
+    const char* printed = length > static_cast<std::size_t>(PathColumn) ? line + PathColumn : "";
+    entry->Path = CopyOf(printed, std::strlen(printed));
+    if (Options.LowercaseNames)
+        LowercaseAscii(line);
+    if (entry->Path == nullptr || !SplitPath(line, length, entry)) {
         FreeEntry(entry);
         return;
     }
@@ -91,15 +94,62 @@ void AppendEntry(char* line)
     EntryList.Cursor = entry;
 }
 
-// Captured lines hold at most OutputLineLimit characters; a longer text (never made by the
-// reader) is cut at the working line's end rather than written past it.
-void CopyLine(char* working, const char* text)
+// The reader cuts a line into pieces of OutputLineLimit characters and stores the rest (empty
+// when nothing is left) as the next piece, so a piece of exactly the limit always goes on in
+// the next one.
+bool GoesOnInNextPiece(const OutputLine* piece)
 {
-    std::size_t length = std::strlen(text);
-    if (length > WorkingLineSize - 1)
-        length = WorkingLineSize - 1;
-    std::memcpy(working, text, length);
-    working[length] = '\0';
+    return piece->Next != nullptr && std::strlen(piece->Text) == OutputLineLimit;
+}
+
+std::size_t JoinedLength(const OutputLine* piece)
+{
+    std::size_t length = std::strlen(piece->Text);
+    while (GoesOnInNextPiece(piece)) {
+        piece = piece->Next;
+        length += std::strlen(piece->Text);
+    }
+    return length;
+}
+
+// Copies the pieces of the line that begins at the OutputLines cursor into working (room for
+// JoinedLength and a zero) and leaves the cursor on its last piece.
+void JoinPieces(char* working)
+{
+    std::size_t used = 0;
+    for (;;) {
+        std::size_t length = std::strlen(OutputLines.Cursor->Text);
+        std::memcpy(working + used, OutputLines.Cursor->Text, length);
+        used += length;
+        if (!GoesOnInNextPiece(OutputLines.Cursor))
+            break;
+        OutputLines.Cursor = OutputLines.Cursor->Next;
+    }
+    working[used] = '\0';
+}
+
+void SkipPieces()
+{
+    while (GoesOnInNextPiece(OutputLines.Cursor))
+        OutputLines.Cursor = OutputLines.Cursor->Next;
+}
+
+// The member line at the OutputLines cursor, whole, becomes one entry; a line too long for
+// the working line is joined in a block of its own (left out only when that cannot be had).
+void AppendMemberAtCursor(char* working)
+{
+    std::size_t length = JoinedLength(OutputLines.Cursor);
+    char* line = working;
+    if (length >= WorkingLineSize)
+        line = static_cast<char*>(CheckAlloc(std::malloc(length + 1)));
+    if (line == nullptr) {
+        SkipPieces();
+        return;
+    }
+    JoinPieces(line);
+    AppendEntry(line);
+    if (line != working)
+        std::free(line);
 }
 
 }  // namespace
@@ -116,6 +166,8 @@ void FreeEntryList()
     EntryList.Cursor = nullptr;
 }
 
+// A rule is known by its first characters, which always stand in a line's first piece; the
+// rest of a long line never counts as a line of its own.
 void ParseListing()
 {
     FreeEntryList();
@@ -123,19 +175,13 @@ void ParseListing()
     char working[WorkingLineSize];
     for (OutputLines.Cursor = OutputLines.Head; OutputLines.Cursor != nullptr;
          OutputLines.Cursor = OutputLines.Cursor->Next) {
-        CopyLine(working, OutputLines.Cursor->Text);
-        if (std::strncmp(working, RuleText, RuleLength) == 0)
+        if (std::strncmp(OutputLines.Cursor->Text, RuleText, RuleLength) == 0) {
             memberSection = !memberSection;
-        else if (memberSection)
-            AppendEntry(working);
+            SkipPieces();
+        } else if (memberSection) {
+            AppendMemberAtCursor(working);
+        } else {
+            SkipPieces();
+        }
     }
-}
-
-void FormatListBoxLine(const ArchiveEntry* entry, char* line)
-{
-    char dateTime[DateTimeLength + 1];
-    std::memcpy(dateTime, entry->DateTimeText, DateTimeLength);
-    dateTime[DateTimeLength] = '\0';
-    std::snprintf(line, ListLineSize, "%-15s %s %15s %s", entry->Name, entry->SizeText, dateTime,
-                  entry->Directory);
 }

@@ -9,6 +9,7 @@
 #include "options.h"
 #include "pmdos.h"
 #include "pmhelp.h"
+#include "view.h"
 #include "winstate.h"
 
 namespace {
@@ -19,10 +20,6 @@ constexpr USHORT LineActivateOnRestore = 206;
 constexpr USHORT LineSingleSelectionOff = 454;
 constexpr USHORT LineSingleSelectionOn = 458;
 constexpr USHORT LinePointer = 473;
-
-// Dropped files are added by the Add dialog's drop handler; until it is part of the
-// program every drop is refused, so nothing dropped is ever silently ignored.
-constexpr BOOL DropHandlerPresent = FALSE;
 
 USHORT MenuInitDone;
 
@@ -44,7 +41,7 @@ void MinMaxFrame(const SWP* placement)
         ReportPmFailure(ModuleWin, LineActivateOnRestore);
 }
 
-// A double click names the one member to view; showing it is the viewer's work.
+// A double click views the one member the list box reports, without the View dialog.
 void ViewDoubleClicked()
 {
     if (ListInvalid || ZipFileName[0] == '\0')
@@ -52,17 +49,26 @@ void ViewDoubleClicked()
     LONG index = QuerySingleSelection(ModuleWin, LineSingleSelectionOff, LineSingleSelectionOn);
     if (index == LIT_NONE)
         return;
+    ClearEntryMarks();
     CopyEntryPath(index, FileIdBuffer);
+    RunView();
 }
 
 BOOL DropAllowed()
 {
-    return DropHandlerPresent && !OwnedWindowOpen(ClientWindow) && !CommandRunning;
+    return !OwnedWindowOpen(ClientWindow) && !CommandRunning;
 }
 
-// The block of dropped names now belongs to the program, which frees it in any case.
+// The block of dropped names now belongs to the program, which frees it in any case. The
+// drop is queued behind its query, so a dialog or command that has begun in between refuses
+// it all the same: a second dialog or command must never start inside the first.
 void FilesDropped(MPARAM block)
 {
+    const char* names = static_cast<const char*>(PVOIDFROMMP(block)) + FILEDROP_HEADER;
+    if (DropAllowed())
+        AddDroppedFiles(names);
+    else
+        WinAlarm(HWND_DESKTOP, WA_NOTE);
     CheckDos(DosFreeSeg(SELECTOROF(PVOIDFROMMP(block))));
 }
 

@@ -8,6 +8,7 @@
 #include "list.h"
 #include "options.h"
 #include "pmhelp.h"
+#include "view.h"
 #include "winstate.h"
 
 namespace {
@@ -76,15 +77,13 @@ void AskHelp(USHORT request)
     WinSendMsg(HelpInstance, request, MPVOID, MPVOID);
 }
 
-void Nothing() {}
-
 struct CommandEntry {
     USHORT Id;
     void (*Action)();
 };
 
-// Add, Delete, Extract, View and View last output belong to the action dialogs and the
-// viewer; until those are part of the program their commands do nothing.
+// Extract, View and View last output leave the busy state afterwards whatever happened; Add
+// and Delete refresh the listing, which leaves it.
 const CommandEntry Commands[] = {
     {IDM_NEW_ZIP, NewZip},
     {IDM_OPEN_ZIP, OpenZip},
@@ -92,15 +91,15 @@ const CommandEntry Commands[] = {
     {IDM_SELECT_ALL, SelectAll},
     {IDM_DESELECT_ALL, DeselectAll},
     {IDM_ABOUT, ShowAboutDialog},
-    {IDM_ADD, Nothing},
-    {IDM_DELETE, Nothing},
-    {IDM_EXTRACT, Nothing},
-    {IDM_VIEW, Nothing},
+    {IDM_ADD, AddFiles},
+    {IDM_DELETE, DeleteMembers},
+    {IDM_EXTRACT, [] { ExtractMembers(); ClearBusy(); }},
+    {IDM_VIEW, [] { ViewCommand(); ClearBusy(); }},
     {IDM_CONFIGURATION, ShowConfigDialog},
     {IDM_DEFAULTS, ShowDefaultsDialog},
     {IDM_INSTALL, ShowInstallDialog},
     {IDM_PROGRAM_LOCATIONS, [] { ShowLocationsDialog(); }},
-    {IDM_VIEW_LAST_OUTPUT, Nothing},
+    {IDM_VIEW_LAST_OUTPUT, [] { ShowLastOutput(); ClearBusy(); }},
     {IDM_HELP_FOR_VESKA, [] { AskHelp(HM_EXT_HELP); }},
     {IDM_HELP_FOR_HELP, [] { AskHelp(HM_DISPLAY_HELP); }},
     {IDM_KEYS_HELP, [] { AskHelp(HM_KEYS_HELP); }},

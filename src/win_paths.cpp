@@ -64,8 +64,7 @@ void CopyEntryPath(LONG index, char* buffer)
         entry = entry->Next;
     if (entry == nullptr)
         return;
-    if (!CopyText(buffer, PathBufferSize, entry->Directory)
-        || !AppendText(buffer, PathBufferSize, entry->Name))
+    if (!CopyText(buffer, PathBufferSize, entry->Path))
         buffer[0] = '\0';
 }
 

@@ -4,6 +4,7 @@
 #include "names.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace arch {
 
@@ -61,16 +62,25 @@ bool Pattern::Matches(std::string_view path) const {
   return WildcardMatch(text_, wholePath_ ? path : FileNamePart(path));
 }
 
-LiteralIndex::LiteralIndex(const std::vector<std::string_view>& paths) : paths_(paths) {
-  exact_.reserve(paths.size());
-  for (size_t i = 0; i < paths.size(); ++i) exact_.emplace(paths[i], i);
+LiteralIndex::LiteralIndex(MemberNames names) : names_(std::move(names)) {
+  exact_.reserve(names_.stored.size());
+  for (size_t i = 0; i < names_.stored.size(); ++i) exact_.emplace(names_.stored[i], i);
 }
 
 void LiteralIndex::BuildFolded() const {
-  lowered_.reserve(paths_.size());
-  for (std::string_view path : paths_) lowered_.push_back(AsciiLower(path));
-  folded_.reserve(paths_.size());
-  for (size_t i = 0; i < lowered_.size(); ++i) folded_.emplace(lowered_[i], i);
+  std::vector<size_t> owners;
+  foldedKeys_.reserve(names_.stored.size());
+  owners.reserve(names_.stored.size());
+  for (size_t i = 0; i < names_.stored.size(); ++i) {
+    foldedKeys_.push_back(AsciiLower(names_.stored[i]));
+    owners.push_back(i);
+    if (names_.shown[i] == names_.stored[i]) continue;
+    foldedKeys_.push_back(AsciiLower(names_.shown[i]));
+    owners.push_back(i);
+  }
+  // Keys are viewed only now that the vector holding them no longer grows.
+  folded_.reserve(foldedKeys_.size());
+  for (size_t k = 0; k < foldedKeys_.size(); ++k) folded_.emplace(foldedKeys_[k], owners[k]);
   foldedBuilt_ = true;
 }
 
@@ -78,15 +88,13 @@ std::vector<size_t> LiteralIndex::Find(std::string_view path) const {
   std::vector<size_t> found;
   auto [first, last] = exact_.equal_range(path);
   for (auto it = first; it != last; ++it) found.push_back(it->second);
-  if (!found.empty()) {
-    std::sort(found.begin(), found.end());
-    return found;
+  if (found.empty()) {
+    if (!foldedBuilt_) BuildFolded();
+    auto [foldedFirst, foldedLast] = folded_.equal_range(AsciiLower(path));
+    for (auto it = foldedFirst; it != foldedLast; ++it) found.push_back(it->second);
   }
-  if (!foldedBuilt_) BuildFolded();
-  const std::string key = AsciiLower(path);
-  auto [foldedFirst, foldedLast] = folded_.equal_range(key);
-  for (auto it = foldedFirst; it != foldedLast; ++it) found.push_back(it->second);
   std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
 }
 

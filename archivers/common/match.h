@@ -23,17 +23,30 @@ class Pattern {
   bool wholePath_;
 };
 
-// Finds members by their literal path as listed: the exact path first, otherwise every member
-// equal to it without regard to ASCII case (a lower-cased listing gives lower-cased list files).
+// The names of an archive's members, one entry per member in archive order: as stored (UTF-8)
+// and as the listing prints them (Member::Display). The views point into the members, which
+// must outlive every use.
+struct MemberNames {
+  std::vector<std::string_view> stored;
+  std::vector<std::string_view> shown;
+};
+
+// Finds members by a literal path (a list-file line, the name after -c), which selects one member:
+// the one stored under exactly that name, else the one equal to it without regard to ASCII case or
+// as printed (a lower-cased listing gives lower-cased list files, and a control character prints
+// as '?'). Find returns the members of the step that decided, in archive order: none, the one
+// member selected, or several that qualify alike (an ambiguous name, duplicate entries included).
 class LiteralIndex {
  public:
-  explicit LiteralIndex(const std::vector<std::string_view>& paths);
+  explicit LiteralIndex(MemberNames names);
   std::vector<size_t> Find(std::string_view path) const;
 
  private:
-  const std::vector<std::string_view>& paths_;
+  MemberNames names_;
   std::unordered_multimap<std::string_view, size_t> exact_;
-  mutable std::vector<std::string> lowered_;
+  // Built at the first name not found as stored: the folded stored names, plus the folded printed
+  // names that differ from the stored ones.
+  mutable std::vector<std::string> foldedKeys_;
   mutable std::unordered_multimap<std::string_view, size_t> folded_;
   mutable bool foldedBuilt_ = false;
   void BuildFolded() const;

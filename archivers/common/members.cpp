@@ -110,11 +110,15 @@ Failure LoadMembers(zip_t* za, const std::string& path, std::vector<Member>& mem
   return Failure::None;
 }
 
-std::vector<std::string_view> DisplayPaths(const std::vector<Member>& members) {
-  std::vector<std::string_view> paths;
-  paths.reserve(members.size());
-  for (const Member& member : members) paths.push_back(member.Display());
-  return paths;
+MemberNames NamesOf(const std::vector<Member>& members) {
+  MemberNames names;
+  names.stored.reserve(members.size());
+  names.shown.reserve(members.size());
+  for (const Member& member : members) {
+    names.stored.push_back(member.name);
+    names.shown.push_back(member.Display());
+  }
+  return names;
 }
 
 const char* MethodName(const Member& member) {

@@ -3,6 +3,7 @@
 
 #include "archive.h"
 #include "cdscan.h"
+#include "match.h"
 #include "ziptime.h"
 
 #include <cstdint>
@@ -50,8 +51,8 @@ class MemberReader {
 
 Failure LoadMembers(zip_t* za, const std::string& path, std::vector<Member>& members, std::string& why);
 
-// The display paths, for selection by name.
-std::vector<std::string_view> DisplayPaths(const std::vector<Member>& members);
+// The stored and printed names, for selection by name; views into members.
+MemberNames NamesOf(const std::vector<Member>& members);
 
 // Short method name for the listing column (at most seven characters).
 const char* MethodName(const Member& member);

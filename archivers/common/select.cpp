@@ -2,7 +2,8 @@
 #include "select.h"
 
 #include "listfile.h"
-#include "match.h"
+#include "names.h"
+#include "report.h"
 
 namespace arch {
 
@@ -22,6 +23,11 @@ bool ReadNameArguments(const std::vector<std::string>& args, NameList& names, st
 
 namespace {
 
+void Choose(size_t member, Selection& selection) {
+  if (!selection.chosen[member]) ++selection.count;
+  selection.chosen[member] = 1;
+}
+
 void SelectByPatterns(const std::vector<std::string_view>& paths, const std::vector<std::string>& texts,
                       Selection& selection) {
   std::vector<Pattern> patterns;
@@ -32,40 +38,51 @@ void SelectByPatterns(const std::vector<std::string_view>& paths, const std::vec
     for (size_t p = 0; p < patterns.size(); ++p) {
       if (!patterns[p].Matches(paths[m])) continue;
       used[p] = 1;
-      if (!selection.chosen[m]) ++selection.count;
-      selection.chosen[m] = 1;
+      Choose(m, selection);
     }
   }
   for (size_t p = 0; p < texts.size(); ++p)
     if (!used[p]) selection.unmatched.push_back(texts[p]);
 }
 
-void SelectByLiterals(const std::vector<std::string_view>& paths, const std::vector<std::string>& literals,
-                      Selection& selection) {
+void SelectByLiterals(const MemberNames& members, const std::vector<std::string>& literals, Selection& selection) {
   if (literals.empty()) return;
-  const LiteralIndex index(paths);
+  const LiteralIndex index(members);
   for (const std::string& literal : literals) {
     const std::vector<size_t> found = index.Find(literal);
     if (found.empty()) selection.unmatched.push_back(literal);
-    for (size_t m : found) {
-      if (!selection.chosen[m]) ++selection.count;
-      selection.chosen[m] = 1;
-    }
+    else if (found.size() > 1) selection.ambiguous.push_back({literal, found.size()});
+    else Choose(found.front(), selection);
   }
 }
 
 }  // namespace
 
-Selection SelectMembers(const std::vector<std::string_view>& paths, const NameList& names) {
+Selection SelectMembers(const MemberNames& members, const NameList& names) {
   Selection selection;
-  selection.chosen.assign(paths.size(), names.Empty() ? 1 : 0);
+  const size_t total = members.stored.size();
+  selection.chosen.assign(total, names.Empty() ? 1 : 0);
   if (names.Empty()) {
-    selection.count = paths.size();
+    selection.count = total;
     return selection;
   }
-  SelectByPatterns(paths, names.patterns, selection);
-  SelectByLiterals(paths, names.literals, selection);
+  SelectByPatterns(members.shown, names.patterns, selection);
+  SelectByLiterals(members, names.literals, selection);
   return selection;
+}
+
+void ReportUnmatched(std::string_view name, std::string_view zipShown) {
+  Report(DisplayName(name), "no such member in " + std::string(zipShown));
+}
+
+void ReportAmbiguous(std::string_view name, size_t members, std::string_view zipShown) {
+  const std::string why = "ambiguous, " + std::to_string(members) + " members in " + std::string(zipShown) + " match it";
+  Report(DisplayName(name), why);
+}
+
+void ReportUnselected(const Selection& selection, std::string_view zipShown) {
+  for (const std::string& name : selection.unmatched) ReportUnmatched(name, zipShown);
+  for (const Ambiguity& a : selection.ambiguous) ReportAmbiguous(a.name, a.members, zipShown);
 }
 
 }  // namespace arch

@@ -158,11 +158,10 @@ int ExtractMembers(const Request& request) {
     return kBadParameters;
   }
   if (int code = OpenAndLoad(request.zipFile, x.opened); code != kOk) return code;
-  const arch::Selection selection = arch::SelectMembers(arch::DisplayPaths(x.opened.members), names);
-  for (const std::string& name : selection.unmatched)
-    arch::Report(arch::DisplayName(name), "no such member in " + arch::DisplayName(x.opened.zipFile));
+  const arch::Selection selection = arch::SelectMembers(arch::NamesOf(x.opened.members), names);
+  arch::ReportUnselected(selection, arch::DisplayName(x.opened.zipFile));
   if (selection.count == 0) return kNothingFound;
-  if (!selection.unmatched.empty()) x.outcome.Note(kWarning);
+  if (selection.Partial()) x.outcome.Note(kWarning);
   if (int code = OpenOutput(x); code != kOk) return code;
   for (size_t i = 0; i < x.opened.members.size() && !x.stop; ++i)
     if (selection.chosen[i]) ExtractOne(x, x.opened.members[i]);

@@ -26,8 +26,9 @@ constexpr const char* kNotes =
     "Options come before the ZIP file. The argument after it is the output directory when it ends\n"
     "with '/' (created when missing); otherwise files go to the current directory. Names are\n"
     "patterns ('*', '?'; case and '\\' or '/' do not matter) or @listfile, a file of member paths\n"
-    "one per line, taken literally. After -c every name is a literal member path. Without -o or -n\n"
-    "existing files are kept.\n";
+    "one per line, taken literally. After -c every name is a literal member path. A literal path\n"
+    "selects the member stored under it, else the one member equal to it in another case or as\n"
+    "listed; when several are, none is taken. Without -o or -n existing files are kept.\n";
 
 bool Refuse(const std::string& what, const std::string& why) {
   arch::Report(what, why);

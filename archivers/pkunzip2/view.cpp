@@ -5,9 +5,9 @@
 
 #include "banner.h"
 #include "copy.h"
-#include "match.h"
 #include "names.h"
 #include "report.h"
+#include "select.h"
 #include "source.h"
 #include "zipname.h"
 
@@ -34,19 +34,21 @@ int WriteMember(zip_t* za, const arch::Member& m) {
 }
 
 int ShowNamed(OpenedArchive& opened, const std::vector<std::string>& names, Outcome& outcome) {
-  const std::vector<std::string_view> paths = arch::DisplayPaths(opened.members);
-  const arch::LiteralIndex index(paths);
-  size_t missing = 0;
+  const arch::LiteralIndex index(arch::NamesOf(opened.members));
+  const std::string zipShown = arch::DisplayName(opened.zipFile);
+  size_t unshown = 0;  // names that found no member or several
   for (size_t n = 0; n < names.size(); ++n) {
     if (n > 0) PrintExtracting(names[n]);
     const std::vector<size_t> found = index.Find(names[n]);
-    if (found.empty()) {
-      arch::Report(arch::DisplayName(names[n]), "no such member in " + arch::DisplayName(opened.zipFile));
-      ++missing;
+    if (found.size() == 1) {
+      outcome.Note(WriteMember(opened.archive.Get(), opened.members[found.front()]));
+      continue;
     }
-    for (size_t i : found) outcome.Note(WriteMember(opened.archive.Get(), opened.members[i]));
+    if (found.empty()) arch::ReportUnmatched(names[n], zipShown);
+    else arch::ReportAmbiguous(names[n], found.size(), zipShown);
+    ++unshown;
   }
-  if (missing > 0) outcome.Note(missing == names.size() ? kNothingFound : kWarning);
+  if (unshown > 0) outcome.Note(unshown == names.size() ? kNothingFound : kWarning);
   return outcome.Code();
 }
 

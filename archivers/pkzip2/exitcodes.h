@@ -7,7 +7,7 @@ namespace pkzip {
 
 enum Exit : int {
   kOk = 0,
-  kBadFileName = 1,      // a file could not be taken in, a list file could not be read
+  kBadFileName = 1,      // a file not taken in, a list file not read, a literal name matching several members
   kZipError = 2,         // not a ZIP file, or it cannot be read
   kZipDamaged = 3,       // damaged or truncated ZIP file
   kNoMemory = 4,

@@ -132,9 +132,8 @@ int SortedListing(zip_t* za, const std::string& zipFile, const arch::NameList& n
   std::string why;
   if (arch::Failure f = arch::LoadMembers(za, zipFile, members, why); f != arch::Failure::None)
     return Fail(zipFile, f, why);
-  const arch::Selection selection = arch::SelectMembers(arch::DisplayPaths(members), names);
-  for (const std::string& name : selection.unmatched)
-    arch::Report(arch::DisplayName(name), "no such member in " + arch::DisplayName(zipFile));
+  const arch::Selection selection = arch::SelectMembers(arch::NamesOf(members), names);
+  arch::ReportUnselected(selection, arch::DisplayName(zipFile));
   if (!names.Empty() && selection.count == 0) return kNothingFound;
   std::vector<size_t> order;
   order.reserve(selection.count);
@@ -150,7 +149,7 @@ int SortedListing(zip_t* za, const std::string& zipFile, const arch::NameList& n
     compSize += members[i].compSize;
   }
   PrintTotals(size, compSize, order.size());
-  return kOk;
+  return selection.ambiguous.empty() ? kOk : kBadFileName;
 }
 
 }  // namespace

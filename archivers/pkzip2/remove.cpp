@@ -42,9 +42,8 @@ int DeleteMembers(const Request& request) {
   std::vector<arch::Member> members;
   if (arch::Failure f = arch::LoadMembers(archive.Get(), zipFile, members, why); f != arch::Failure::None)
     return Fail("cannot read " + shown, f, why);
-  const arch::Selection selection = arch::SelectMembers(arch::DisplayPaths(members), names);
-  for (const std::string& name : selection.unmatched)
-    arch::Report(arch::DisplayName(name), "no such member in " + shown);
+  const arch::Selection selection = arch::SelectMembers(arch::NamesOf(members), names);
+  arch::ReportUnselected(selection, shown);
   if (selection.count == 0) {
     arch::Report("no members found to delete", "nothing was changed in " + shown);
     return kNothingFound;
@@ -62,7 +61,7 @@ int DeleteMembers(const Request& request) {
   for (size_t i = 0; i < members.size(); ++i)
     if (selection.chosen[i]) std::printf("  deleting: %s\n", members[i].Display().c_str());
   if (selection.count == members.size()) std::printf("No members are left: %s was removed.\n", shown.c_str());
-  return kOk;
+  return selection.ambiguous.empty() ? kOk : kBadFileName;
 }
 
 }  // namespace pkzip

@@ -37,7 +37,9 @@ constexpr const char* kSynopsis = "pkzip2 [options] zipfile [names...]";
 constexpr const char* kNotes =
     "Options come before the ZIP file. Names are patterns ('*', '?'; case and '\\' or '/' do not\n"
     "matter; a name with a directory part matches whole paths) or @listfile, a file of names one per\n"
-    "line. Without -p or -P only file names are stored. Without an action, names are added.\n";
+    "line. With -d those lines are literal member paths: each selects the member stored under it,\n"
+    "else the one member equal to it in another case or as listed, and none when several are.\n"
+    "Without -p or -P only file names are stored. Without an action, names are added.\n";
 
 constexpr std::array<std::pair<int, Action>, 7> kActions = {{
     {kList, Action::List}, {kAdd, Action::Add}, {kFreshen, Action::Freshen}, {kUpdate, Action::Update},

@@ -17,6 +17,7 @@
 #define ERROR_NO_MORE_FILES         18
 #define ERROR_WRITE_FAULT           29
 #define ERROR_READ_FAULT            30
+#define ERROR_FILE_EXISTS           80
 #define ERROR_INVALID_PARAMETER     87
 #define ERROR_NO_PROC_SLOTS         89
 #define ERROR_INVALID_FREQUENCY     100
@@ -187,6 +188,19 @@ APIRET DosRead(HFILE hf, PVOID pBuf, USHORT cbBuf, PUSHORT pcbBytesRead);
 APIRET DosWrite(HFILE hf, const void* pBuf, USHORT cbBuf, PUSHORT pcbBytesWritten);
 APIRET DosClose(HFILE hf);
 APIRET DosPutMessage(HFILE hf, USHORT cbMsg, const CHAR* pchMsg);      // hf 2: standard error
+
+// Opening files. Only what the program needs is offered: creating a new file for writing, in
+// which case an existing file or symbolic link of that name is never opened or followed
+// (ERROR_FILE_EXISTS) and the new file is readable and writable by its owner alone.
+#define OPEN_ACTION_FAIL_IF_EXISTS   0x0000
+#define OPEN_ACTION_CREATE_IF_NEW    0x0010
+#define OPEN_ACCESS_WRITEONLY        0x0001
+#define OPEN_SHARE_DENYREADWRITE     0x0010
+#define FILE_CREATED                 2
+APIRET DosOpen(PCSZ pszFileName, PHFILE phf, PUSHORT pusAction, ULONG ulFileSize,
+               USHORT usAttribute, USHORT fsOpenFlags, USHORT fsOpenMode, ULONG ulReserved);
+// Removes a file (never a directory); a symbolic link is removed itself, not its target.
+APIRET DosDelete(PCSZ pszFileName, ULONG ulReserved);
 
 // ---------------------------------------------------------------------------------------------
 // Child processes. The child starts in a process group of its own, with its standard output

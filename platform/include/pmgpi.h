@@ -31,3 +31,11 @@ typedef struct _FONTMETRICS {
 HPS     WinGetPS(HWND hwnd);
 BOOL    WinReleasePS(HPS hps);
 BOOL    GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfmMetrics);
+
+// Text in character cells: how a fixed-pitch font lays out UTF-8 text. Each character takes
+// its wcwidth in columns (combining marks none, East Asian wide characters two, an
+// unprintable character one); a byte that begins no valid character is a character of its
+// own, one column wide.
+ULONG   PmTextColumns(PCSZ pchText, ULONG cbText);
+// The bytes of the first character of the text: 1 for a byte that begins none, 0 for no text.
+ULONG   PmCharSize(PCSZ pchText, ULONG cbText);

@@ -36,18 +36,20 @@ TEST(Delete, ListFileLinesAreLiteralMemberPathsExactCaseFirst) {
   struct Case {
     std::string list;
     std::vector<std::string> left;
+    int code;
   } cases[] = {
-      {"*.txt\n@x\r\n", {"Text/", "Text/notes.txt", "a.txt", "A.TXT", "keep.bin"}},
-      {"a.txt\n", {"Text/", "Text/notes.txt", "*.txt", "@x", "A.TXT", "keep.bin"}},
-      {"a.Txt\n", {"Text/", "Text/notes.txt", "*.txt", "@x", "keep.bin"}},
-      {"text/notes.txt\n", {"Text/", "*.txt", "@x", "a.txt", "A.TXT", "keep.bin"}},
+      {"*.txt\n@x\r\n", {"Text/", "Text/notes.txt", "a.txt", "A.TXT", "keep.bin"}, 0},
+      {"a.txt\n", {"Text/", "Text/notes.txt", "*.txt", "@x", "A.TXT", "keep.bin"}, 0},
+      // Another case of two members: ambiguous, so neither goes.
+      {"a.Txt\n", {"Text/", "Text/notes.txt", "*.txt", "@x", "a.txt", "A.TXT", "keep.bin"}, 12},
+      {"text/notes.txt\n", {"Text/", "*.txt", "@x", "a.txt", "A.TXT", "keep.bin"}, 0},
   };
   for (const Case& c : cases) {
     TempDir dir;
     const std::string zip = NamesZip(dir);
     WriteFile(dir / "list", c.list);
     const RunResult r = Pkzip({"-d", zip, "@" + dir / "list"});
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, c.code) << r.err;
     EXPECT_EQ(Listed(zip), c.left) << c.list;
   }
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 struct MatchCase {
@@ -48,14 +50,39 @@ TEST(Patterns, LongRunsOfStarsStayFast) {
   EXPECT_FALSE(arch::WildcardMatch("*a*a*a*a*a*a*a*b", text));
 }
 
-TEST(LiteralIndex, ExactPathFirstThenEveryCaseVariant) {
-  const std::vector<std::string_view> paths = {"Docs/A.txt", "docs/a.txt", "DOCS/A.TXT", "*.txt", "@x", "b.txt"};
-  const arch::LiteralIndex index(paths);
+// Stored names with their printed forms, made by the function the listing prints with.
+struct NamedMembers {
+  explicit NamedMembers(std::vector<std::string> stored) : stored_(std::move(stored)) {
+    for (const std::string& name : stored_) shown_.push_back(arch::DisplayName(name));
+    for (size_t i = 0; i < stored_.size(); ++i) {
+      names.stored.push_back(stored_[i]);
+      names.shown.push_back(shown_[i]);
+    }
+  }
+  arch::MemberNames names;
+
+ private:
+  std::vector<std::string> stored_, shown_;
+};
+
+// Find gives the members of the deciding step; more than one means the name is ambiguous.
+TEST(LiteralIndex, ExactPathFirstThenCaseOrPrintedForm) {
+  const NamedMembers members({"Docs/A.txt", "docs/a.txt", "DOCS/A.TXT", "*.txt", "@x", "b.txt",
+                              "a\x01" "b", "a\x02" "b", "c\x7f" "d", "dup", "dup", "e?f", "e\x01" "f"});
+  const arch::LiteralIndex index(members.names);
   EXPECT_EQ(index.Find("docs/a.txt"), (std::vector<size_t>{1}));
   EXPECT_EQ(index.Find("docs/A.txt"), (std::vector<size_t>{0, 1, 2}));
   EXPECT_EQ(index.Find("*.txt"), (std::vector<size_t>{3}));  // no wildcards in a literal
   EXPECT_EQ(index.Find("@x"), (std::vector<size_t>{4}));
   EXPECT_TRUE(index.Find("a.txt").empty());                  // the whole path, not the name
+  EXPECT_EQ(index.Find("a\x02" "b"), (std::vector<size_t>{7}));
+  EXPECT_EQ(index.Find("A\x02" "B"), (std::vector<size_t>{7}));  // the stored name in another case
+  EXPECT_EQ(index.Find("a?b"), (std::vector<size_t>{6, 7}));   // both print as "a?b"
+  EXPECT_EQ(index.Find("C?D"), (std::vector<size_t>{8}));      // printed and in another case
+  EXPECT_TRUE(index.Find("c\x01" "d").empty());                // another control character: another name
+  EXPECT_EQ(index.Find("dup"), (std::vector<size_t>{9, 10}));  // duplicate entries
+  EXPECT_EQ(index.Find("e?f"), (std::vector<size_t>{11}));     // stored exactly so wins over the printed form
+  EXPECT_EQ(index.Find("E?F"), (std::vector<size_t>{11, 12}));
 }
 
 TEST(ListFiles, OneNamePerLineNothingTrimmed) {

@@ -45,6 +45,14 @@ std::string Lines(int count)
 
 using LineList = std::vector<std::string>;
 
+std::string Nuls(int count)
+{
+    std::string symbols;
+    for (int i = 0; i < count; ++i)
+        symbols += "\u2400";
+    return symbols;
+}
+
 TEST(OutputCapture, LineRules)
 {
     struct RuleCase {
@@ -66,7 +74,11 @@ TEST(OutputCapture, LineRules)
         {std::string(999, 'c') + "\rd\n", {std::string(999, 'c') + "d", "", ""}},
         {std::string(998, 'c') + "\rd\n", {std::string(998, 'c') + "d", ""}},
         {thousand, {thousand, ""}},
-        {std::string("nul\0byte\n", 9), {"nul", ""}},
+        // A zero byte is kept as its visible symbol, one character of the line long.
+        {std::string("nul\0byte\n", 9), {"nul\u2400byte", ""}},
+        {std::string("\0\0", 2), {"\u2400\u2400"}},
+        {std::string(999, 'c') + std::string("\0d", 2), {std::string(999, 'c') + "\u2400", "d"}},
+        {std::string(1000, '\0') + "\n", {Nuls(1000), "", ""}},
     };
     for (const RuleCase& c : cases)
         EXPECT_EQ(Capture(c.bytes, false), c.lines) << c.bytes.substr(0, 20);
@@ -80,7 +92,8 @@ TEST(OutputCapture, BlocksGiveTheSameLinesAsSingleBytes)
         EXPECT_EQ(Capture(mixed, false, block), whole) << block;
 }
 
-// The reader as first written: one byte per read, the line limit checked before each line.
+// The reader as first written: one byte per read, the line limit checked before each line, a
+// zero byte kept as its symbol.
 LineList OneByteReader(const std::string& bytes, bool limit)
 {
     LineList lines;
@@ -90,9 +103,9 @@ LineList OneByteReader(const std::string& bytes, bool limit)
             lines.push_back(TruncationMarker);
             return lines;
         }
-        std::string line;
+        std::vector<std::string> characters;
         bool ended = false;
-        while (line.size() < static_cast<std::size_t>(OutputLineLimit)) {
+        while (characters.size() < static_cast<std::size_t>(OutputLineLimit)) {
             if (at == bytes.size()) {
                 ended = true;
                 break;
@@ -100,17 +113,23 @@ LineList OneByteReader(const std::string& bytes, bool limit)
             char c = bytes[at++];
             if (c == '\n')
                 break;
-            if (c != '\r')
-                line += c;
+            if (c == '\0')
+                characters.push_back(NulSymbol);
+            else if (c != '\r')
+                characters.push_back(std::string(1, c));
         }
+        std::string line;
+        for (const std::string& character : characters)
+            line += character;
         lines.push_back(line);
         if (ended)
             return lines;
     }
 }
 
-// Outputs of every shape the rules care about: short and long lines, runs of CR, pieces of
-// exactly the line length, a few hundred lines for the limit, with and without a last LF.
+// Outputs of every shape the rules care about: short and long lines, runs of CR and of zero
+// bytes, pieces of exactly the line length, a few hundred lines for the limit, with and
+// without a last LF.
 TEST(OutputCapture, AnyOutputGivesTheOneByteReadersLines)
 {
     std::mt19937 random(4711);
@@ -121,7 +140,9 @@ TEST(OutputCapture, AnyOutputGivesTheOneByteReadersLines)
         for (int i = 0; i < lineCount; ++i) {
             std::size_t length = lengths[random() % std::size(lengths)];
             for (std::size_t k = 0; k < length; ++k)
-                bytes += random() % 9 == 0 ? '\r' : static_cast<char>('a' + random() % 26);
+                bytes += random() % 9 == 0    ? '\r'
+                         : random() % 11 == 0 ? '\0'
+                                              : static_cast<char>('a' + random() % 26);
             if (random() % 10 != 0)
                 bytes += random() % 2 ? "\n" : "\r\n";
         }

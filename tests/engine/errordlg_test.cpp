@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,11 +78,17 @@ TEST_F(ErrorDialog, EveryWayOfClosingIt)
     const USHORT buttons[] = {DID_OK, DID_CANCEL, IDC_ERROR_VIEW_OUTPUT};
     for (USHORT button : buttons) {
         pmtest::answerDialog(IDD_ERROR).press(button);
+        if (button == IDC_ERROR_VIEW_OUTPUT)
+            pmtest::answerDialog(IDD_VIEW_WINDOW).expectText("View Last Output").press(DID_OK);
         ShowErrorDialog("Error 2:\nError in ZIP file");
     }
     pmtest::answerDialog(IDD_ERROR).run([](HWND dialog) { WinSendMsg(dialog, WM_CLOSE, MPVOID, MPVOID); });
     ShowErrorDialog("closed by its window");
-    EXPECT_EQ(pmtest::shown().size(), 4u);
+    // Only "View command output" opens the View output window, once the Error dialog is closed.
+    std::vector<USHORT> ids;
+    for (const pmtest::Shown& shown : pmtest::shown())
+        ids.push_back(shown.id);
+    EXPECT_EQ(ids, (std::vector<USHORT>{IDD_ERROR, IDD_ERROR, IDD_ERROR, IDD_VIEW_WINDOW, IDD_ERROR}));
 }
 
 // A read-only scrolling text above a row of OK, "View command output" and Help, left to right.

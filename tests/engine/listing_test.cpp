@@ -242,6 +242,58 @@ std::vector<std::string> Visited;
 
 void RecordVisit(ArchiveEntry* entry) { Visited.push_back(std::string(entry->Directory) + entry->Name); }
 
+// A relative path of the given length: directories of 99 characters, then the file name.
+std::string PathOfLength(std::size_t length, char fill)
+{
+    std::string path;
+    while (length - path.size() > 100)
+        path += std::string(99, fill) + "/";
+    return path + std::string(length - path.size() - 4, fill) + ".txt";
+}
+
+// Member lines longer than a captured line (the path starts at column 61 and a captured line
+// holds 1000 characters): one short of it, exactly it, one over, three pieces, and one whose
+// second piece would name the member after it. Each stays one entry and one list-box line.
+TEST_F(Listing, LongMemberPathsStayOneEntryAndOneLineEach)
+{
+    const std::string tail = "t/after.txt";
+    std::string tenDirectories;
+    for (int i = 0; i < 10; ++i)
+        tenDirectories += std::string(99, 'e') + "/";
+    const std::vector<std::string> paths = {
+        PathOfLength(OutputLineLimit - 1 - PathColumn, 'a'),
+        PathOfLength(OutputLineLimit - PathColumn, 'b'),
+        PathOfLength(OutputLineLimit + 1 - PathColumn, 'c'),
+        PathOfLength(2 * OutputLineLimit + 5 - PathColumn, 'd'),
+        tenDirectories + tail,
+        tail,
+        "z.txt",
+    };
+    std::vector<Member> members;
+    for (const std::string& path : paths)
+        members.push_back({path.c_str(), 10, 2021, 3, 1});
+    MakeArchive("long.zip", members);
+    Options.SortCommand = IDM_SORT_ORIGINAL;
+    RefreshListing();
+    ASSERT_EQ(ExitCode, 0);
+    EXPECT_EQ(ListedPaths(), paths);
+    std::vector<std::string> printed;
+    for (const ArchiveEntry* e = EntryList.Head; e != nullptr; e = e->Next)
+        printed.emplace_back(e->Path);
+    EXPECT_EQ(printed, paths);
+    auto lines = ListBoxLines();
+    ASSERT_EQ(lines.size(), paths.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string name = paths[i].substr(paths[i].rfind('/') + 1);
+        EXPECT_EQ(lines[i].substr(0, name.size() + 1), name + " ") << i;
+        EXPECT_NE(lines[i].find("     10 03-01-21  12:00 "), std::string::npos) << i;
+    }
+    SelectLines({3, 5, 6});
+    Visited.clear();
+    ForEachSelectedEntry(RecordVisit);
+    EXPECT_EQ(Visited, (Names{paths[3], paths[5], paths[6]}));
+}
+
 TEST_F(Listing, SelectedEntriesAreWalkedInStepWithTheirLines)
 {
     MakeArchive("sorted.zip", {std::begin(Members), std::end(Members)});

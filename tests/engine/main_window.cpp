@@ -1,6 +1,7 @@
 // A main window for the engine tests: frame with a menu, client, the four buttons and the list box.
 #include "main_window.h"
 
+#include "dlgres.h"
 #include "globals.h"
 #include "ids.h"
 #include "pmres.h"
@@ -34,6 +35,7 @@ constexpr MENUDEF Menu = {850, MenuItems, sizeof MenuItems / sizeof MenuItems[0]
 const PMRESOURCE Resources[] = {
     {RT_MENU, ID_MAIN_RESOURCES, &Menu},
     {RT_DIALOG, IDD_ERROR, &ErrorDialogTemplate},
+    {RT_DIALOG, IDD_VIEW_WINDOW, &ViewWindowTemplate},
 };
 
 MRESULT TESTCLIENTPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
