@@ -2,6 +2,7 @@
 #include "dlgs.h"
 
 #include "diag.h"
+#include "dlg_choice.h"
 #include "globals.h"
 #include "ids.h"
 #include "list.h"
@@ -28,11 +29,6 @@ constexpr SwitchRow Switches[] = {
     {IDC_CONFIG_LOG, &OptionsRecord::LogCommands},
     {IDC_CONFIG_CHANGE_DIR, &OptionsRecord::ChangeDirOnDrop},
 };
-
-USHORT IsChecked(HWND hwnd, USHORT id)
-{
-    return SHORT1FROMMR(WinSendDlgItemMsg(hwnd, id, BM_QUERYCHECK, MPVOID, MPVOID)) ? 1 : 0;
-}
 
 void EnableDirectoryField(HWND hwnd)
 {

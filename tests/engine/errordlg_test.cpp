@@ -79,7 +79,9 @@ TEST_F(ErrorDialog, EveryWayOfClosingIt)
     for (USHORT button : buttons) {
         pmtest::answerDialog(IDD_ERROR).press(button);
         if (button == IDC_ERROR_VIEW_OUTPUT)
-            pmtest::answerDialog(IDD_VIEW_WINDOW).expectText("View Last Output").press(DID_OK);
+            pmtest::answerDialog(IDD_VIEW_WINDOW)
+                .run([](HWND view) { EXPECT_EQ(pmtest::windowText(view), "View Last Output"); })
+                .press(DID_OK);
         ShowErrorDialog("Error 2:\nError in ZIP file");
     }
     pmtest::answerDialog(IDD_ERROR).run([](HWND dialog) { WinSendMsg(dialog, WM_CLOSE, MPVOID, MPVOID); });

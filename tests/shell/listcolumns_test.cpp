@@ -1,13 +1,14 @@
 // The list box's columns on screen: names that are not ASCII keep the size and date columns in line.
 #include "shell_fixture.h"
 
+#include "list.h"
 #include "pmwin.h"
 
-#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QString>
 #include <QWidget>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -29,6 +30,12 @@ const ShownName OtherNames[] = {
 const char ShownDateTime[] = "03-01-21  12:00";
 constexpr std::size_t SizeAndBlank = 8;   // the size column (7) and the blank after it
 
+// Glyph advances are fractional: two positions a fraction of a pixel apart are the same column,
+// while a column's difference is a whole cell.
+constexpr qreal SamePlace = 0.5;
+
+bool SameX(qreal a, qreal b) { return std::abs(a - b) < SamePlace; }
+
 }  // namespace
 
 class ListColumnsTest : public ShellTest {
@@ -42,7 +49,7 @@ protected:
         return {};
     }
     // Where the size column starts on screen: the advance of the line's text before it.
-    int SizeColumnX(const QFontMetrics& metrics, const std::string& line)
+    qreal SizeColumnX(const QFontMetricsF& metrics, const std::string& line)
     {
         std::size_t dateTime = line.find(ShownDateTime);
         if (dateTime == std::string::npos || dateTime < SizeAndBlank) {
@@ -66,23 +73,21 @@ TEST_F(ListColumnsTest, NonAsciiNamesKeepTheSizeColumnInLine)
     ASSERT_EQ(Start({"names.zip"}), 1);
     ASSERT_EQ(Lines().size(), members.size());
 
-    QFontMetrics metrics(Widget(MainListBox)->font());
-    int cell = metrics.horizontalAdvance(QLatin1Char('0'));
-    if (metrics.horizontalAdvance(QStringLiteral("iiii")) != 4 * cell
-        || metrics.horizontalAdvance(QStringLiteral("MMMM")) != 4 * cell)
-        GTEST_SKIP() << "the list box's font is not fixed-pitch on this machine: "
-                     << Widget(MainListBox)->font().toString().toStdString() << " " << cell << " "
-                     << metrics.horizontalAdvance(QStringLiteral("iiii")) << " "
-                     << QFontMetricsF(Widget(MainListBox)->font()).horizontalAdvance(QLatin1Char('0'));
+    QFontMetricsF metrics(Widget(MainListBox)->font());
+    qreal cell = metrics.horizontalAdvance(QLatin1Char('0'));
+    if (!SameX(metrics.horizontalAdvance(QStringLiteral("iiii")), 4 * cell)
+        || !SameX(metrics.horizontalAdvance(QStringLiteral("MMMM")), 4 * cell))
+        GTEST_SKIP() << "the list box's font is not fixed-pitch on this machine";
 
-    int asciiX = SizeColumnX(metrics, LineOf(AsciiName.Name));
-    EXPECT_EQ(asciiX, (15 + 1) * cell);
+    qreal asciiX = SizeColumnX(metrics, LineOf(AsciiName.Name));
+    EXPECT_TRUE(SameX(asciiX, (NameColumns + 1) * cell)) << asciiX << " " << cell;
     int judged = 0;
     for (const ShownName& shown : OtherNames) {
         std::string line = LineOf(shown.Name);
-        if (metrics.horizontalAdvance(QString::fromUtf8(shown.Name)) != shown.Columns * cell)
+        if (!SameX(metrics.horizontalAdvance(QString::fromUtf8(shown.Name)), shown.Columns * cell))
             continue;
-        EXPECT_EQ(SizeColumnX(metrics, line), asciiX) << line;
+        qreal x = SizeColumnX(metrics, line);
+        EXPECT_TRUE(SameX(x, asciiX)) << line << ": " << x << " against " << asciiX;
         ++judged;
     }
     // Latin letters with accents are in every fixed-pitch font.
