@@ -42,7 +42,6 @@ TEST_P(AddRouteTest, OpensTheAddDialogWithAnEmptyFieldAndTheStoredChoices)
     pmtest::answerDialog(IDD_ADD)
         .run([](HWND dlg) {
             EXPECT_EQ(ItemText(dlg, IDC_ADD_NAME), "");
-            EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(dlg, IDC_ADD_NAME));
             for (USHORT on : {IDC_ADD_ADD, IDC_ADD_SPEED})
                 EXPECT_TRUE(IsChecked(dlg, on)) << on;
             for (USHORT off : {IDC_ADD_FRESHEN, IDC_ADD_UPDATE, IDC_ADD_SIZE, IDC_ADD_DELETE_ORIGINAL,

@@ -6,12 +6,6 @@
 
 #include "diag.h"
 
-#include <QApplication>
-#include <QDragEnterEvent>
-#include <QMimeData>
-#include <QUrl>
-#include <QWidget>
-
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -91,19 +85,4 @@ TEST_F(ShellTest, OwnedWindowOpenWhileAMessageBoxOfTheProgramIsUp)
     ShowMessage("A question for the user", ClientWindow, MB_OK);
     EXPECT_TRUE(duringBox);
     EXPECT_FALSE(OwnedWindowOpen(ClientWindow));
-}
-
-// Files are added by a drop only once the Add dialog is part of the program; until then the
-// main window refuses them at once instead of taking them and doing nothing.
-TEST_F(ShellTest, FilesDraggedOntoTheMainWindowAreRefused)
-{
-    WritePastFirstRun();
-    MakeArchive("three.zip", ThreeMembers);
-    ASSERT_EQ(Start({"three.zip"}), 1);
-    QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(Work() + "/three.zip"))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
-    enter.setAccepted(true);
-    QApplication::sendEvent(Widget(ClientWindow), &enter);
-    EXPECT_FALSE(enter.isAccepted());
 }

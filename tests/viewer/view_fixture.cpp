@@ -58,6 +58,11 @@ void ViewTest::SelectLines(const std::vector<LONG>& lines)
         WinSendMsg(MainListBox, LM_SELECTITEM, MPFROMLONG(line), MPFROMSHORT(TRUE));
 }
 
+void ViewTest::DeselectAll()
+{
+    WinSendMsg(MainListBox, LM_SELECTITEM, MPFROMLONG(LIT_NONE), MPFROMSHORT(FALSE));
+}
+
 void ViewTest::DoubleClickLine(int line)
 {
     auto* box = qobject_cast<QAbstractScrollArea*>(Widget(MainListBox));

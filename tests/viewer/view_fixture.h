@@ -19,6 +19,7 @@ protected:
     // Past the first run, started on the archive and listed.
     void StartOn(const std::string& archive, const OptionsRecord& options = DistributionDefaults);
     void SelectLines(const std::vector<LONG>& lines);
+    void DeselectAll();
     void DoubleClickLine(int line);
 
     // ---- inside a dialog's answer
