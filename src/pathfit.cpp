@@ -1,9 +1,11 @@
 // Fitting a path into a given number of characters for display, with "..." for what is left out.
 //
-// Counts are bytes. Every cut falls just before or after an ASCII separator, dot or blank,
-// so a UTF-8 name is never split inside a character; a non-ASCII character only costs its
-// byte length of room, which at worst leaves a title a little shorter than it could be.
+// The room is counted in display columns, so a name in Greek or Japanese gets the room it
+// really takes on the screen. Every cut falls just before or after an ASCII separator, dot or
+// blank, so a UTF-8 name is never split inside a character.
 #include "pathfit.h"
+
+#include "pmgpi.h"
 
 #include <cstring>
 
@@ -14,6 +16,10 @@ constexpr USHORT EllipsisLength = 3;
 constexpr USHORT DrivePrefixSize = 2;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+unsigned Columns(const char* text, std::size_t bytes) { return PmTextColumns(text, static_cast<ULONG>(bytes)); }
+
+unsigned Columns(const char* text) { return Columns(text, std::strlen(text)); }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -31,7 +37,7 @@ void AppendString(char* out, const char* from) { AppendChars(out, from, std::str
 // and the whole name.
 USHORT KeepWholeName(const char* text, const char* name, char* out, unsigned room)
 {
-    room -= static_cast<unsigned>(std::strlen(name));
+    room -= Columns(name);
     bool separatorAfterDots = false;
     const char* position = text;
     if (DrivePrefixLength(text) == DrivePrefixSize) {
@@ -47,10 +53,10 @@ USHORT KeepWholeName(const char* text, const char* name, char* out, unsigned roo
     }
     for (;;) {
         unsigned length = PathSegmentLength(position);
-        if (length == 0 || length > room)
+        if (length == 0 || Columns(position, length) > room)
             break;
         AppendChars(out, position, length);
-        room -= length;
+        room -= Columns(position, length);
         position += length;
     }
     AppendString(out, Ellipsis);
@@ -64,17 +70,17 @@ USHORT KeepWholeName(const char* text, const char* name, char* out, unsigned roo
 bool CutAtDots(const char* name, char* out, unsigned& room)
 {
     unsigned length = DotPartLength(name);
-    if (length == 0 || length > room)
+    if (length == 0 || Columns(name, length) > room)
         return false;
     AppendChars(out, name, length);
-    room -= length;
+    room -= Columns(name, length);
     const char* position = name + length;
     while (*position == '.') {
         unsigned part = 1u + DotPartLength(position + 1);
-        if (part > room)
+        if (Columns(position, part) > room)
             break;
         AppendChars(out, position, part);
-        room -= part;
+        room -= Columns(position, part);
         position += part;
     }
     return true;
@@ -87,10 +93,10 @@ bool CutAtBlanks(const char* name, char* out, unsigned& room)
     const char* position = name;
     for (;;) {
         unsigned length = WordLength(position);
-        if (length == 0 || length > room)
+        if (length == 0 || Columns(position, length) > room)
             break;
         AppendChars(out, position, length);
-        room -= length;
+        room -= Columns(position, length);
         position += length;
         appended = true;
     }
@@ -158,7 +164,7 @@ USHORT WordLength(const char* position)
 USHORT ShortenPath(const char* text, char* out, USHORT n)
 {
     out[0] = '\0';
-    if (std::strlen(text) <= n) {
+    if (Columns(text) <= n) {
         std::strcpy(out, text);
         return 1;
     }
@@ -166,7 +172,7 @@ USHORT ShortenPath(const char* text, char* out, USHORT n)
         return 0;
     unsigned room = n - EllipsisLength;
     const char* name = PathNamePart(text);
-    if (std::strlen(name) <= room)
+    if (Columns(name) <= room)
         return KeepWholeName(text, name, out, room);
     return KeepNameBeginning(name, out, room);
 }

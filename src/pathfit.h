@@ -1,9 +1,9 @@
-// Fitting a path into a given number of characters for display, with "..." for what is left out.
+// Fitting a path into a given number of display columns, with "..." for what is left out.
 #pragma once
 
 #include "pmtypes.h"
 
-// Result 1: out holds at most n characters to show. Result 0: no useful form fits and out
+// Result 1: out holds at most n display columns to show. Result 0: no useful form fits and out
 // must not be used. out must hold strlen(text) + 1 bytes.
 USHORT ShortenPath(const char* text, char* out, USHORT n);
 

@@ -1,4 +1,4 @@
-// Path shortening: the worked examples and the edge cases of fitting a path into n characters.
+// Path shortening: the worked examples and the edge cases of fitting a path into n display columns.
 #include "pathfit.h"
 
 #include <gtest/gtest.h>
@@ -133,3 +133,25 @@ TEST(PathShorteningHelpers, MeasureSegmentsDotPartsAndWords)
 }
 
 }  // namespace
+
+// The room is display columns: ü and Greek letters take one each, Japanese characters two.
+TEST(ShortenPath, CountsDisplayColumnsNotBytes)
+{
+    const ShortenCase cases[] = {
+        {"/home/jürgen/menü.txt", 21, 1, "/home/jürgen/menü.txt"},
+        {"/home/jürgen/menü.txt", 20, 1, "/home/...menü.txt"},
+        {"/αβγ/δεζ/Ελληνικά.txt", 21, 1, "/αβγ/δεζ/Ελληνικά.txt"},
+        {"/αβγ/δεζ/Ελληνικά.txt", 20, 1, "/αβγ/...Ελληνικά.txt"},
+        {"/docs/ファイル.txt", 18, 1, "/docs/ファイル.txt"},
+        {"/docs/ファイル.txt", 17, 1, "/...ファイル.txt"},
+        {"/docs/ファイル.txt", 15, 1, "...ファイル.txt"},
+        {"/docs/ファイル.txt", 14, 0, nullptr},
+    };
+    for (const ShortenCase& c : cases) {
+        std::vector<char> out(std::strlen(c.text) + 1, 'x');
+        USHORT result = ShortenPath(c.text, out.data(), c.n);
+        EXPECT_EQ(result, c.result) << c.text << " in " << c.n;
+        if (c.result == 1)
+            EXPECT_STREQ(out.data(), c.output) << c.text << " in " << c.n;
+    }
+}
