@@ -134,16 +134,16 @@ void onWidgetResized(HWND hwnd)
     if (!w) return;
     if (isTopLevel(w)) {
         LONG ocx = w->cx, ocy = w->cy;
-        if (syncFromQt(w)) {
-            if (!positioning) {
-                // The window manager resized it (the user, or a maximize): tell the window.
-                SWP swp;
-                fillSwp(w, &swp);
-                swp.fs |= SWP_SIZE | SWP_MOVE;
-                WinSendMsg(hwnd, WM_ADJUSTWINDOWPOS, MPFROMP(&swp), 0);
-            }
-            if (peek(hwnd)) sendSize(hwnd, ocx, ocy, w->cx, w->cy);
+        bool sized = syncFromQt(w);
+        if ((sized || w->placementUnconfirmed) && !positioning) {
+            // The window manager resized it (the user, or a maximize): tell the window.
+            w->placementUnconfirmed = false;
+            SWP swp;
+            fillSwp(w, &swp);
+            swp.fs |= SWP_SIZE | SWP_MOVE;
+            WinSendMsg(hwnd, WM_ADJUSTWINDOWPOS, MPFROMP(&swp), 0);
         }
+        if (sized && peek(hwnd)) sendSize(hwnd, ocx, ocy, w->cx, w->cy);
     }
     if (peek(hwnd)) relayoutChildren(w);
 }
@@ -192,6 +192,7 @@ void changeState(Window* w, SWP* swp)
     HWND hwnd = w->hwnd;
     if (w->kind == Kind::Frame) WinSendMsg(hwnd, WM_MINMAXFRAME, MPFROMP(&next), 0);
     if (!peek(hwnd)) return;
+    if (state & (SWP_MAXIMIZE | SWP_RESTORE)) w->placementUnconfirmed = true;
     bool show = w->widget->isVisible() || (swp->fs & SWP_SHOW);
     Qt::WindowStates target = (state & SWP_MINIMIZE) ? Qt::WindowMinimized
                             : (state & SWP_MAXIMIZE) ? Qt::WindowMaximized : Qt::WindowNoState;

@@ -42,6 +42,9 @@ struct Window {
     bool dismissed = false;
     USHORT result = 0;
     bool stateEcho = false;          // a window-state change we asked for ourselves
+    // A maximize or restore whose rectangle the desktop chooses: the window was told a
+    // guess, so the next size the desktop reports is passed on even when it looks unchanged.
+    bool placementUnconfirmed = false;
     // entry fields
     LONG textLimit = 32;
     void* data = nullptr;            // the window system's own per-window data (message boxes)

@@ -159,7 +159,8 @@ void AddFiles()
         return;
     char line[PathBufferSize];
     CopyText(line, PathBufferSize, CommandLine);
-    if (!AppendText(line, PathBufferSize, NamesSeparator) || !AppendText(line, PathBufferSize, FileIdBuffer)) {
+    if (!AppendText(line, PathBufferSize, NamesSeparator)
+        || !AppendText(line, PathBufferSize, FileIdBuffer)) {
         ReportCommandTooLong(ClientWindow);
         return;
     }

@@ -172,6 +172,61 @@ TEST_F(Geometry, MaximizeTellsTheWindowWithTheNewState)
     EXPECT_FALSE(swp.fs & SWP_MAXIMIZE);
 }
 
+namespace {
+
+constexpr HMODULE SizableModule = 0x51;
+constexpr USHORT IDD_SIZABLE = 1;
+constexpr DLGITEMDEF sizableItems[] = {
+    {WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, DID_OK, 4, 4, 40, 14},
+};
+constexpr DLGTEMPLATEDEF sizableDialog = {
+    "Sizable", FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MAXBUTTON, 0, 10, 10, 120, 80,
+    sizableItems, 1,
+};
+const PMRESOURCE sizableResources[] = {{RT_DIALOG, IDD_SIZABLE, &sizableDialog}};
+SWP told;   // the last placement the dialog was told of
+
+MRESULT TOLDPROC(HWND dlg, USHORT msg, MPARAM mp1, MPARAM mp2)
+{
+    const auto* swp = static_cast<const SWP*>(PVOIDFROMMP(mp1));
+    if (msg == WM_MINMAXFRAME || (msg == WM_ADJUSTWINDOWPOS && (swp->fs & SWP_SIZE))) told = *swp;
+    return WinDefDlgProc(dlg, msg, mp1, mp2);
+}
+
+bool toldActualSize(HWND dlg)
+{
+    SWP actual;
+    WinQueryWindowPos(dlg, &actual);
+    return (actual.fs & SWP_MAXIMIZE) && told.cx == actual.cx && told.cy == actual.cy;
+}
+
+}  // namespace
+
+// The desktop, not the program, decides a maximized window's rectangle. A window that opens
+// maximized at the size it already had still hears of that rectangle, not only of the guess
+// it was told when the maximize began.
+TEST_F(Geometry, AMaximizedWindowHearsOfTheRectangleTheDesktopGaveIt)
+{
+    ASSERT_TRUE(PmRegisterResources(SizableModule, sizableResources, 1));
+    HWND probe = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, TOLDPROC, SizableModule, IDD_SIZABLE, nullptr);
+    ASSERT_TRUE(probe);
+    PmWidgetFromHwnd(probe)->show();
+    WinSetWindowPos(probe, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
+    EXPECT_TRUE(pmtest::pumpUntil([&] { return toldActualSize(probe); }, 2000));
+    SWP maximized;
+    WinQueryWindowPos(probe, &maximized);
+    WinDestroyWindow(probe);
+
+    HWND dlg = WinLoadDlg(HWND_DESKTOP, HWND_DESKTOP, TOLDPROC, SizableModule, IDD_SIZABLE, nullptr);
+    ASSERT_TRUE(dlg);
+    WinSetWindowPos(dlg, 0, maximized.x, maximized.y, maximized.cx, maximized.cy, SWP_SIZE | SWP_MOVE);
+    WinSetWindowPos(dlg, 0, 0, 0, 0, 0, SWP_MAXIMIZE);
+    PmWidgetFromHwnd(dlg)->show();
+    EXPECT_TRUE(pmtest::pumpUntil([&] { return toldActualSize(dlg); }, 2000))
+        << "told " << told.cx << "x" << told.cy << ", has " << maximized.cx << "x" << maximized.cy;
+    WinDestroyWindow(dlg);
+}
+
 TEST_F(Geometry, FontMetricsFollowThePresentationParameter)
 {
     HWND client;

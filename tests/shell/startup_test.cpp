@@ -312,6 +312,24 @@ TEST_F(ShellTest, ArchiversNotFoundAndProgramLocationsCancelledEndsTheStart)
     EXPECT_FALSE(ProfileHas(KeyPkzip));
 }
 
+// The application closing while Program locations is open counts as cancelled: the start is
+// refused and the names typed are not stored.
+TEST_F(ShellTest, ProgramLocationsEndedByTheApplicationClosingEndsTheStart)
+{
+    USHORT version = OptionsVersion;
+    WriteProfile(KeyVersion, &version, sizeof version);
+    WriteProfile(KeyOptions, &DistributionDefaults, OptionsSize);
+    setenv("PATH", "/usr/bin:/bin", 1);
+    pmtest::answerMessageBox(0).expectText("PKZIP not found in your path").press(MBID_OK);
+    pmtest::answerDialog(IDD_LOCATIONS)
+        .setText(IDC_LOCATIONS_PKZIP, ProgramDir() + "/pkzip2")
+        .setText(IDC_LOCATIONS_PKUNZIP, ProgramDir() + "/pkunzip2")
+        .run([](HWND) { WinPostMsg(NULLHANDLE, WM_QUIT, MPVOID, MPVOID); });
+    EXPECT_EQ(Start(), 0);
+    EXPECT_FALSE(ProfileHas(KeySwpFrame));
+    EXPECT_FALSE(ProfileHas(KeyPkzip));
+}
+
 TEST_F(ShellTest, FirstRunShowsIntroductionAndInstallationThenFindsTheArchiversAndLists)
 {
     MakeArchive("three.zip", ThreeMembers);

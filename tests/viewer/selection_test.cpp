@@ -70,10 +70,10 @@ TEST_F(SelectionTest, WithSelectedLinesTheDialogOffersThemAndTheFieldFollowsTheC
     StartOn(MakeBytesArchive("four.zip", FourMembers));
     SelectLines({1});
     pmtest::answerDialog(IDD_VIEW_SELECTION)
-        .run([](HWND dialog) {
+        .run([this](HWND dialog) {
             EXPECT_TRUE(Checked(dialog, IDC_VIEW_SELECTED));
             EXPECT_FALSE(Checked(dialog, IDC_VIEW_FILE));
-            EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), Item(dialog, IDC_VIEW_SELECTED));
+            EXPECT_EQ(FocusIn(dialog), Item(dialog, IDC_VIEW_SELECTED));
             EXPECT_FALSE(Enabled(dialog, IDC_VIEW_NAME));
         })
         .click(IDC_VIEW_FILE)
@@ -96,12 +96,12 @@ TEST_F(SelectionTest, WithoutSelectedLinesOnlyATypedMemberCanBeChosenAndCancelRu
     EntryList.Cursor = cursor;
     ViewChoice = ViewChoiceSelected;
     pmtest::answerDialog(IDD_VIEW_SELECTION)
-        .run([](HWND dialog) {
+        .run([this](HWND dialog) {
             EXPECT_TRUE(Checked(dialog, IDC_VIEW_FILE));
             EXPECT_FALSE(Enabled(dialog, IDC_VIEW_SELECTED));
             EXPECT_TRUE(Enabled(dialog, IDC_VIEW_NAME));
             EXPECT_EQ(pmtest::windowText(Item(dialog, IDC_VIEW_NAME)), "");
-            EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), Item(dialog, IDC_VIEW_NAME));
+            EXPECT_EQ(FocusIn(dialog), Item(dialog, IDC_VIEW_NAME));
         })
         .setText(IDC_VIEW_NAME, "two.txt")
         .press(DID_CANCEL);
@@ -153,15 +153,15 @@ TEST_F(SelectionTest, ATypedNameWithAWildcardIsRefusedAndNothingRuns)
             .expectText(std::string("Wildcards not allowed in fileid ") + name)
             .press(MBID_OK);
         pmtest::answerDialog(IDD_VIEW_SELECTION)
-            .run([](HWND dialog) {
-                EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), Item(dialog, IDC_VIEW_NAME));
+            .run([this](HWND dialog) {
+                EXPECT_EQ(FocusIn(dialog), Item(dialog, IDC_VIEW_NAME));
             })
             .press(DID_CANCEL);
         ChooseMenu(IDM_VIEW);
         Settle();
     }
-    EXPECT_EQ(ShownIds(), (std::vector<USHORT>{IDD_VIEW_SELECTION, 0, IDD_VIEW_SELECTION,
-                                               IDD_VIEW_SELECTION, 0, IDD_VIEW_SELECTION}));
+    // A refused name keeps the dialog open: it is shown once for each View command.
+    EXPECT_EQ(ShownIds(), (std::vector<USHORT>{IDD_VIEW_SELECTION, 0, IDD_VIEW_SELECTION, 0}));
     EXPECT_EQ(std::string(CommandLine), listing);
 }
 

@@ -4,6 +4,7 @@
 #include "ids.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -63,18 +64,27 @@ void ViewTest::DeselectAll()
     WinSendMsg(MainListBox, LM_SELECTITEM, MPFROMLONG(LIT_NONE), MPFROMSHORT(FALSE));
 }
 
+// As a user's: the first click is over (it toggled the line) before the second one comes.
 void ViewTest::DoubleClickLine(int line)
 {
     auto* box = qobject_cast<QAbstractScrollArea*>(Widget(MainListBox));
     ASSERT_NE(box, nullptr);
     int height = box->fontMetrics().height();
-    QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::NoModifier,
-                       QPoint(5, line * height + height / 2));
+    QPoint at(5, line * height + height / 2);
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    Settle();
+    QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 bool ViewTest::Checked(HWND dialog, USHORT id)
 {
     return SHORT1FROMMR(WinSendMsg(Item(dialog, id), BM_QUERYCHECK, MPVOID, MPVOID)) != 0;
+}
+
+HWND ViewTest::FocusIn(HWND dialog)
+{
+    pmtest::pumpUntil([&] { return QApplication::activeWindow() == Widget(dialog); }, 2000);
+    return WinQueryFocus(HWND_DESKTOP);
 }
 
 std::string ViewTest::ShownText(HWND dialog)

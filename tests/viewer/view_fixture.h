@@ -27,6 +27,9 @@ protected:
     static bool Enabled(HWND dialog, USHORT id) { return WinIsWindowEnabled(Item(dialog, id)); }
     static bool Checked(HWND dialog, USHORT id);
     static std::string Title(HWND dialog) { return pmtest::windowText(dialog); }
+    // The window with the focus once the desktop has activated the dialog, as it does a
+    // moment after showing it.
+    HWND FocusIn(HWND dialog);
     // The whole text of the View window, as the user sees it.
     std::string ShownText(HWND dialog);
     // Keys to the window's text control, then dispatched as a user's would be.

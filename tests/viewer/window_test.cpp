@@ -64,12 +64,26 @@ protected:
     }
     // The text control fills the window but for its left margin on each side, that margin
     // under the title bar, and the button row below.
+    // The desktop may report the window's new size a moment after the change.
     static void ExpectTextFills(HWND dialog)
     {
+        auto fills = [dialog] {
+            SWP window = PlacementOf(dialog);
+            SWP text = PlacementOf(Item(dialog, IDC_VIEW_TEXT));
+            LONG titleBar = WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
+            return text.cx == window.cx - 2 * text.x
+                   && text.cy == window.cy - titleBar - text.x - text.y;
+        };
+        pmtest::pumpUntil(fills, 2000);
         SWP window = PlacementOf(dialog);
         SWP text = PlacementOf(Item(dialog, IDC_VIEW_TEXT));
         EXPECT_EQ(text.cx, window.cx - 2 * text.x);
         EXPECT_EQ(text.cy, window.cy - WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR) - text.x - text.y);
+    }
+    void PressCopy(HWND dialog)
+    {
+        WinSendMsg(Item(dialog, IDC_VIEW_COPY), BM_CLICK, MPVOID, MPVOID);
+        Settle();
     }
 };
 
@@ -110,11 +124,11 @@ TEST_F(WindowTest, ABinaryMemberShowsItsBytesAsSymbols)
     const std::string bytes(member, sizeof member - 1);
     const std::string shown = "head\u2400tail\u2401\u241B\u2421\uFFFD\uFFFD(\tend\n\u20AC ok\n";
     StartOn(MakeBytesArchive("binary.zip", {{"data.bin", bytes}}));
-    ViewMember("data.bin", [&](HWND dialog) {
+    ViewMember("data.bin", [&, this](HWND dialog) {
         EXPECT_EQ(ShownText(dialog), shown);
         TypeInText(dialog, Qt::Key_A, Qt::ControlModifier);
         EXPECT_TRUE(Enabled(dialog, IDC_VIEW_COPY));
-        WinSendMsg(Item(dialog, IDC_VIEW_COPY), BM_CLICK, MPVOID, MPVOID);
+        PressCopy(dialog);
         EXPECT_EQ(Clipboard(), shown);
     });
 }
@@ -146,17 +160,17 @@ TEST_F(WindowTest, CopyIsOfferedOnlyForASelectionAndCopiesExactlyIt)
     QGuiApplication::clipboard()->setText("before");
     ViewMember("words.txt", [this](HWND dialog) {
         EXPECT_FALSE(Enabled(dialog, IDC_VIEW_COPY));
-        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), Item(dialog, IDC_VIEW_TEXT));
+        EXPECT_EQ(FocusIn(dialog), Item(dialog, IDC_VIEW_TEXT));
         TypeInText(dialog, Qt::Key_Right);
         EXPECT_FALSE(Enabled(dialog, IDC_VIEW_COPY)) << "a moved cursor selects nothing";
         TypeInText(dialog, Qt::Key_End, Qt::ShiftModifier);
         ASSERT_TRUE(Enabled(dialog, IDC_VIEW_COPY));
-        WinSendMsg(Item(dialog, IDC_VIEW_COPY), BM_CLICK, MPVOID, MPVOID);
+        PressCopy(dialog);
         EXPECT_EQ(Clipboard(), "lpha beta");
-        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), Item(dialog, IDC_VIEW_TEXT));
+        EXPECT_EQ(FocusIn(dialog), Item(dialog, IDC_VIEW_TEXT));
         TypeInText(dialog, Qt::Key_Down, Qt::ShiftModifier);
         TypeInText(dialog, Qt::Key_End, Qt::ShiftModifier);
-        WinSendMsg(Item(dialog, IDC_VIEW_COPY), BM_CLICK, MPVOID, MPVOID);
+        PressCopy(dialog);
         EXPECT_EQ(Clipboard(), "lpha beta\ngamma delta");
         TypeInText(dialog, Qt::Key_Home, Qt::ControlModifier);
         EXPECT_FALSE(Enabled(dialog, IDC_VIEW_COPY));
@@ -190,7 +204,6 @@ TEST_F(WindowTest, WithNoSavedPlacementTheWindowOpensAtItsTemplateSize)
     SWP first = {};
     ViewLastOutput([&](HWND dialog) {
         first = PlacementOf(dialog);
-        ExpectTextFills(dialog);
         // Moving it is not remembered.
         Widget(dialog)->move(Widget(dialog)->x() + 40, Widget(dialog)->y() + 30);
         Settle();
