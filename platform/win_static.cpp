@@ -16,6 +16,11 @@ Qt::Alignment alignment(ULONG style)
     return a;
 }
 
+const char GroupBoxStyle[] =
+    "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+    " left: 6px; padding: 0 2px; }";
+
 bool isGroupBox(const Window* w) { return (w->style & 0x000F) == SS_GROUPBOX; }
 bool isIcon(const Window* w) { return (w->style & 0x000F) == SS_ICON; }
 
@@ -26,6 +31,10 @@ QWidget* makeStatic(Window* w, QWidget* parent)
     if (isGroupBox(w)) {
         auto* box = new QGroupBox(QString::fromUtf8(w->text.c_str()), parent);
         box->setFocusPolicy(Qt::NoFocus);
+        // The title sits in the frame's top line, so the frame fills the box's rectangle; the
+        // style's own layout puts the title above the frame and pushes the line down onto the
+        // first row of controls that the templates place inside.
+        box->setStyleSheet(GroupBoxStyle);
         return box;
     }
     auto* label = new QLabel(parent);
