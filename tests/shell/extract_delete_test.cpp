@@ -423,3 +423,21 @@ TEST_F(ActionTest, CommandThatWouldNotFitIsRefusedNotCut)
     Settle();
     EXPECT_TRUE(LoggedCommands().empty());
 }
+
+// A path longer than one captured line is one line in the listing, and deleting that line
+// hands the archiver the whole path: that member goes, and only that one.
+TEST_F(ActionTest, AMemberWithAVeryLongPathIsTheOneDeleted)
+{
+    std::string directory;
+    for (int i = 0; i < 5; ++i)
+        directory += std::string(200, static_cast<char>('a' + i)) + "/";
+    std::string longPath = directory + "tail.txt";
+    StartOn({{longPath, 10, "2022-01-01 10:00"}, {"a.txt", 5, "2022-01-01 10:00"}});
+    ASSERT_EQ(Names(), (NameList{"tail.txt", "a.txt"}));
+    ClickLine(0);
+    pmtest::answerDialog(IDD_DELETE).press(DID_OK_BUTTON);
+    ChooseMenu(IDM_DELETE);
+    Settle();
+    EXPECT_EQ(MembersOf(zip), NameList{"a.txt"});
+    EXPECT_EQ(Names(), NameList{"a.txt"});
+}
