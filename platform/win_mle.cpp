@@ -1,6 +1,8 @@
 // Multi-line entry fields: MLM_INSERT, MLM_SETSEL, MLM_QUERYSEL, MLM_QUERYTEXTLENGTH, MLM_DELETE, MLM_COPY.
 #include "win_internal.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -72,11 +74,17 @@ MRESULT querySelection(QPlainTextEdit* m, USHORT how)
     }
 }
 
+// The selection as it stands in the text: Qt's own copy would turn a no-break space into a
+// plain one. Only the breaks between lines become line feeds.
 MRESULT copySelection(QPlainTextEdit* m)
 {
     QTextCursor c = m->textCursor();
     LONG n = c.selectionEnd() - c.selectionStart();
-    if (n > 0) m->copy();
+    if (n > 0) {
+        QString text = c.selectedText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        QGuiApplication::clipboard()->setText(text);
+    }
     return MRFROMLONG(n);
 }
 

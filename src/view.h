@@ -1,5 +1,4 @@
-// The viewer: the View command and its selection dialog, the view command of one member, and
-// the View output window that shows a member's text or the last command's output.
+// The viewer: the View command, its dialog, the view command of a member, and the View output window.
 #pragma once
 
 #include "pmtypes.h"

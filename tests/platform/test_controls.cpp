@@ -101,6 +101,20 @@ TEST_F(Controls, MultiLineFieldAnswers)
     EXPECT_EQ(pmtest::windowText(mle), "one");
 }
 
+// What is copied is what the field holds: a no-break space stays one, and a line break
+// becomes a line feed.
+TEST_F(Controls, CopyPutsExactlyTheSelectedCharactersOnTheClipboard)
+{
+    HWND mle = WinWindowFromID(dlg, ID_NOTES);
+    WinSendMsg(mle, MLM_DELETE, MPFROMLONG(0), WinSendMsg(mle, MLM_QUERYTEXTLENGTH, 0, 0));
+    WinSendMsg(mle, MLM_INSERT, MPFROMP("x a\u00A0b\u2400\ttab\nnext\u2028line\u20AC"), 0);
+    LONG length = SLONGFROMMR(WinSendMsg(mle, MLM_QUERYTEXTLENGTH, 0, 0));
+    WinSendMsg(mle, MLM_SETSEL, MPFROMLONG(2), MPFROMLONG(length));
+    EXPECT_EQ(SLONGFROMMR(WinSendMsg(mle, MLM_COPY, 0, 0)), length - 2);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              "a\u00A0b\u2400\ttab\nnext\u2028line\u20AC");
+}
+
 TEST_F(Controls, MenuAttributesByIdInThePullDowns)
 {
     HWND client;

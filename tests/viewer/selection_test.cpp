@@ -1,5 +1,4 @@
-// Choosing what to view: the View dialog, the selected members in listing order, a typed
-// member, refusals, the double click, and members whose names differ only in case.
+// Choosing what to view: the View dialog, selected members in order, typed names, refusals, the double click.
 #include "view_fixture.h"
 
 #include "cmd.h"
@@ -7,9 +6,8 @@
 #include "list.h"
 #include "view.h"
 
-#include <QApplication>
-
-#include <cstring>
+#include <cctype>
+#include <filesystem>
 
 namespace {
 
@@ -272,4 +270,40 @@ TEST_F(SelectionTest, AViewCommandTooLongForTheCommandLineIsRefused)
     EXPECT_EQ(std::string(CommandLine), shortView);
     EXPECT_EQ(LimitOutput, 0);
     EXPECT_FALSE(Busy);
+}
+
+// A View Next that fails: its output opened from the Error dialog in a second window, after
+// which the first shows every line of that output (the limit is cleared by then) and its own
+// Copy button still follows its own selection.
+TEST_F(SelectionTest, AFailedViewNextWhoseOutputWasOpenedShowsAllItsLines)
+{
+    StartOn(MakeBytesArchive("four.zip", FourMembers));
+    SelectLines({0, 1});
+    pmtest::answerDialog(IDD_VIEW_WINDOW)
+        .run([this](HWND) {
+            std::filesystem::rename(root / "work" / "four.zip", root / "work" / "gone.zip");
+        })
+        .press(IDC_VIEW_NEXT);
+    pmtest::answerDialog(IDD_ERROR).press(IDC_ERROR_VIEW_OUTPUT);
+    pmtest::answerDialog(IDD_VIEW_WINDOW)
+        .run([this](HWND dialog) {
+            EXPECT_EQ(Title(dialog), "View Last Output");
+            EXPECT_EQ(ShownText(dialog).rfind(ViewCommandFor("two.txt") + "\n", 0), 0u);
+        })
+        .press(DID_OK);
+    pmtest::answerDialog(IDD_VIEW_WINDOW)
+        .run([this](HWND dialog) {
+            EXPECT_EQ(Title(dialog), "TWO.TXT");
+            std::string text = ShownText(dialog);
+            EXPECT_EQ(text.rfind("pkunzip2", 0), 0u) << "the header lines are shown too: " << text;
+            EXPECT_NE(text.find("Searching ZIP"), std::string::npos);
+            EXPECT_FALSE(Enabled(dialog, IDC_VIEW_COPY));
+            TypeInText(dialog, Qt::Key_End, Qt::ShiftModifier);
+            EXPECT_TRUE(Enabled(dialog, IDC_VIEW_COPY));
+        })
+        .press(DID_OK);
+    ViewSelected();
+    EXPECT_EQ(ExitCode, 9);
+    EXPECT_EQ(ShownIds(), (std::vector<USHORT>{IDD_VIEW_SELECTION, IDD_VIEW_WINDOW, IDD_ERROR,
+                                               IDD_VIEW_WINDOW}));
 }

@@ -1,5 +1,4 @@
-// The View output window: its text (the 200-line limit, short and binary members, the last
-// output), Clipboard Copy, and the placement it keeps across openings and runs.
+// The View output window: its text, the last output, Clipboard Copy and the placement it keeps.
 #include "view_fixture.h"
 
 #include "cmd.h"
