@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Times pkzip2 and pkunzip2 against Info-ZIP zip and unzip on data built at run time.
 
-Data: an archive of 100,000 small members, and a tree of about 200 MB of mixed text and
-binary files. Each pair of commands runs several times, alternating, on a fresh output each
-time; the medians and their ratio (ours / Info-ZIP) are printed, with the compressed sizes.
+Data: an archive of 100,000 small members, one of 1,000,000 tiny members, a tree of about
+200 MB of mixed text and binary files and Info-ZIP's archive of that tree. Each pair of commands
+runs several times, alternating, on a fresh output each time; the medians of wall-clock time,
+CPU time and peak memory and their ratios (ours / Info-ZIP) are printed, with the compressed sizes.
 """
 import argparse
+import multiprocessing
 import os
 import random
-import resource
 import shutil
 import statistics
 import subprocess
@@ -17,6 +18,7 @@ import time
 import zipfile
 
 MEMBERS = 100_000
+HUGE_MEMBERS = 1_000_000
 TREE_BYTES = 200 * 1024 * 1024
 WORDS = ("archive member listing extract deflate window dialog option profile record buffer "
          "program directory pattern literal update freshen column header total rule compress "
@@ -29,6 +31,13 @@ def make_many(path):
         for i in range(MEMBERS):
             text = " ".join(rng.choices(WORDS, k=rng.randint(10, 60))).encode()
             z.writestr("dir%03d/file%06d.txt" % (i % 500, i), text)
+
+
+def make_huge(path):
+    # 1,000,000 stored members of five bytes: about 121 MB, most of it headers and names.
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as z:
+        for i in range(HUGE_MEMBERS):
+            z.writestr("dir%03d/file%07d.txt" % (i % 1000, i), b"%05d" % (i % 100000))
 
 
 def text_block(rng, size):
@@ -50,7 +59,8 @@ def binary_block(rng, size, kind):
     return bytes(out[:size])
 
 
-def make_tree(root):
+def make_tree(done):
+    root = os.path.join(os.path.dirname(done), "tree")
     rng = random.Random(2)
     total, n = 0, 0
     sizes = [4 << 10, 16 << 10, 64 << 10, 256 << 10, 1 << 20, 4 << 20, 16 << 20]
@@ -68,39 +78,52 @@ def make_tree(root):
             f.write(data)
         total += size
         n += 1
-    return total, n
+    with open(done, "w") as f:
+        f.write("%d bytes in %d files\n" % (total, n))
+
+
+def build_once(path, what, make):
+    # In a child process: the peak memory of this one would otherwise be inherited by every
+    # program it starts and spoil their figures.
+    if not os.path.exists(path):
+        print("building %s ..." % what, flush=True)
+        builder = multiprocessing.Process(target=make, args=(path + ".part",))
+        builder.start()
+        builder.join()
+        if builder.exitcode != 0:
+            sys.exit("building %s failed" % what)
+        os.rename(path + ".part", path)
+
+
+def zip_tree(path):
+    subprocess.run(["zip", "-q", "-r", os.path.abspath(path), "tree"], cwd=os.path.dirname(os.path.abspath(path)), check=True)
 
 
 def prepare(work):
     os.makedirs(work, exist_ok=True)
-    many, tree = os.path.join(work, "many.zip"), os.path.join(work, "tree")
-    if not os.path.exists(many):
-        print("building an archive of %d members ..." % MEMBERS, flush=True)
-        make_many(many + ".part")
-        os.rename(many + ".part", many)
+    tree = os.path.join(work, "tree")
+    build_once(os.path.join(work, "many.zip"), "an archive of %d members" % MEMBERS, make_many)
+    build_once(os.path.join(work, "huge.zip"), "an archive of %d members" % HUGE_MEMBERS, make_huge)
     if not os.path.exists(os.path.join(work, "tree.done")):
         shutil.rmtree(tree, ignore_errors=True)
-        print("building a tree of about %d MB ..." % (TREE_BYTES >> 20), flush=True)
-        total, n = make_tree(tree)
-        open(os.path.join(work, "tree.done"), "w").write("%d bytes in %d files\n" % (total, n))
-    return many, tree
-
-
-def cpu_of_children():
-    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return usage.ru_utime + usage.ru_stime
+        build_once(os.path.join(work, "tree.done"), "a tree of about %d MB" % (TREE_BYTES >> 20), make_tree)
+    build_once(os.path.join(work, "tree.zip"), "Info-ZIP's archive of the tree", zip_tree)
 
 
 def timed(argv, cwd, before=None):
-    """Wall-clock and CPU (user + system, all threads) seconds of one run."""
+    """Wall-clock seconds, CPU seconds (user + system, all threads) and peak memory (MB) of one run."""
     if before:
         before()
-    cpu, start = cpu_of_children(), time.perf_counter()
-    result = subprocess.run(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
-    elapsed, cpu = time.perf_counter() - start, cpu_of_children() - cpu
-    if result.returncode != 0:
-        sys.exit("%s failed (%d): %s" % (" ".join(argv), result.returncode, result.stderr.decode(errors="replace")))
-    return elapsed, cpu
+    with open(os.path.join(cwd, "stderr.txt"), "w+b") as err:
+        start = time.perf_counter()
+        child = subprocess.Popen(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=err, stdin=subprocess.DEVNULL)
+        _, status, usage = os.wait4(child.pid, 0)
+        elapsed = time.perf_counter() - start
+        child.returncode = os.waitstatus_to_exitcode(status)
+        if child.returncode != 0:
+            err.seek(0)
+            sys.exit("%s failed (%d): %s" % (" ".join(argv), child.returncode, err.read().decode(errors="replace")))
+    return elapsed, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
 
 
 def remove(path):
@@ -117,10 +140,15 @@ def compare(name, ours, theirs, runs):
     for _ in range(runs):
         mine.append(timed(*ours))
         ref.append(timed(*theirs))
-    wall = [statistics.median(t[0] for t in times) for times in (mine, ref)]
-    cpu = [statistics.median(t[1] for t in times) for times in (mine, ref)]
-    print("%-36s %8.3f s  %8.3f s  %6.2f   %8.3f s  %8.3f s  %6.2f"
-          % (name, wall[0], wall[1], wall[0] / wall[1], cpu[0], cpu[1], cpu[0] / cpu[1]), flush=True)
+    med = [[statistics.median(t[k] for t in times) for k in range(3)] for times in (mine, ref)]
+    print("%-22s %7.3f s %7.3f s %5.2f  %7.3f s %7.3f s %5.2f  %6.0f MB %6.0f MB"
+          % (name, med[0][0], med[1][0], med[0][0] / med[1][0], med[0][1], med[1][1], med[0][1] / med[1][1],
+             med[0][2], med[1][2]), flush=True)
+
+
+def size_line(name, ours, theirs):
+    a, b = os.path.getsize(ours), os.path.getsize(theirs)
+    print("%-22s %12d %12d  %6.4f" % (name, a, b, a / b), flush=True)
 
 
 def main():
@@ -128,23 +156,39 @@ def main():
     parser.add_argument("--programs", required=True, help="directory holding pkzip2 and pkunzip2")
     parser.add_argument("--work", required=True, help="directory for the data (kept between runs)")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--only", default="", help="comma-separated pairs to run (list,huge,sorted,tree,many,best,fast)")
     args = parser.parse_args()
     programs = os.path.abspath(args.programs)
     pkzip2, pkunzip2 = os.path.join(programs, "pkzip2"), os.path.join(programs, "pkunzip2")
     work = os.path.abspath(args.work)
-    many, _ = prepare(work)
+    prepare(work)
+    many, huge, tree_zip = (os.path.join(work, name) for name in ("many.zip", "huge.zip", "tree.zip"))
     ours_zip, info_zip = os.path.join(work, "ours.zip"), os.path.join(work, "info.zip")
     ours_out, info_out = os.path.join(work, "out-ours"), os.path.join(work, "out-info")
-    print("medians of %d runs; %s" % (args.runs, open(os.path.join(work, "tree.done")).read().strip()))
-    print("%-36s %10s  %10s  %6s   %10s  %10s  %6s" % ("", "wall ours", "Info-ZIP", "ratio", "CPU ours", "Info-ZIP", "ratio"))
-    compare("pkzip2 -vo / unzip -v (100k members)", ([pkzip2, "-vo", many], work), (["unzip", "-v", many], work), args.runs)
-    compare("pkunzip2 -d -o / unzip -o -q", ([pkunzip2, "-d", "-o", many, ours_out + "/"], work, remove(ours_out)),
-            (["unzip", "-o", "-q", many, "-d", info_out], work, remove(info_out)), args.runs)
-    compare("pkzip2 -a -ex -r -p / zip -9 -r -q", ([pkzip2, "-a", "-ex", "-r", "-p", ours_zip, "tree"], work, remove(ours_zip)),
-            (["zip", "-9", "-r", "-q", info_zip, "tree"], work, remove(info_zip)), args.runs)
-    a, b = os.path.getsize(ours_zip), os.path.getsize(info_zip)
-    print("%-36s %10d  %10d  %6.4f" % ("compressed size of the tree (bytes)", a, b, a / b))
-    for path in (ours_out, info_out):
+    pairs = [
+        ("list", "list 100k members", ([pkzip2, "-vo", many], work), (["unzip", "-v", many], work)),
+        ("huge", "list 1M members", ([pkzip2, "-vo", huge], work), (["unzip", "-v", huge], work)),
+        ("sorted", "list 1M by name", ([pkzip2, "-vn", huge], work), (["unzip", "-v", huge], work)),
+        ("tree", "extract the tree", ([pkunzip2, "-d", "-o", tree_zip, ours_out + "/"], work, remove(ours_out)),
+         (["unzip", "-o", "-q", tree_zip, "-d", info_out], work, remove(info_out))),
+        ("many", "extract 100k files", ([pkunzip2, "-d", "-o", many, ours_out + "/"], work, remove(ours_out)),
+         (["unzip", "-o", "-q", many, "-d", info_out], work, remove(info_out))),
+        ("best", "compress -ex / -9", ([pkzip2, "-a", "-ex", "-r", "-p", ours_zip, "tree"], work, remove(ours_zip)),
+         (["zip", "-9", "-r", "-q", info_zip, "tree"], work, remove(info_zip))),
+        ("fast", "compress -es / -1", ([pkzip2, "-a", "-es", "-r", "-p", ours_zip, "tree"], work, remove(ours_zip)),
+         (["zip", "-1", "-r", "-q", info_zip, "tree"], work, remove(info_zip))),
+    ]
+    only = set(filter(None, args.only.split(",")))
+    print("medians of %d runs on %d cores; tree: %s" % (args.runs, os.cpu_count(), open(os.path.join(work, "tree.done")).read().strip()))
+    print("%-22s %9s %9s %5s  %9s %9s %5s  %9s %9s" % ("", "wall ours", "Info-ZIP", "ratio", "CPU ours", "Info-ZIP",
+                                                        "ratio", "peak ours", "Info-ZIP"))
+    for key, name, ours, theirs in pairs:
+        if only and key not in only:
+            continue
+        compare(name, ours, theirs, args.runs)
+        if key in ("best", "fast"):
+            size_line("  size in bytes", ours_zip, info_zip)
+    for path in (ours_out, info_out, os.path.join(work, "stderr.txt")):
         remove(path)()
 
 

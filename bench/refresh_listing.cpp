@@ -1,5 +1,6 @@
 // Benchmark: RefreshListing of a large archive through the real archiver, from the command to
-// the last list-box line, against `unzip -v` of the same archive (median of several runs).
+// the last list-box line painted, and Select all on its lines, against `unzip -v` of the same
+// archive (medians of several runs), with where one listing's time and memory go.
 #include "cmd.h"
 #include "globals.h"
 #include "ids.h"
@@ -7,6 +8,8 @@
 #include "options.h"
 #include "pmdos.h"
 #include "pmwin.h"
+#include "resources.h"
+#include "win.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,7 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,15 +40,38 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Many small stored members in a few hundred directories, as a large real archive has.
-bool MakeArchive(const std::string& path, int members)
+// The archive is made once by listing_archives.py and kept in the work directory.
+std::string EnsureArchive(const fs::path& benchDir, const fs::path& work, int members)
 {
-    std::string script = "import zipfile\n"
-                         "with zipfile.ZipFile('" + path + "', 'w', zipfile.ZIP_STORED) as z:\n"
-                         "    for i in range(" + std::to_string(members) + "):\n"
-                         "        z.writestr('dir%03d/Member%06d.txt' % (i % 500, i), 'x' * (i % 97))\n";
-    std::string command = "python3 -c \"" + script + "\"";
-    return std::system(command.c_str()) == 0;
+    std::string command = "python3 '" + (benchDir / "listing_archives.py").string() + "' '" + work.string() + "' "
+                          + std::to_string(members);
+    FILE* pipe = popen(command.c_str(), "r");
+    char path[4096] = {};
+    bool read = pipe != nullptr && std::fgets(path, sizeof path, pipe) != nullptr;
+    if (pipe == nullptr || pclose(pipe) != 0 || !read)
+        return {};
+    path[std::strcspn(path, "\n")] = '\0';
+    return path;
+}
+
+// CPU seconds (user and system) of this process's threads, or of the children it has waited for.
+double CpuSeconds(int who)
+{
+    rusage usage = {};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The kernel's figure for this process, in MB: VmRSS now or VmHWM, the peak so far.
+double MemoryMb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::atof(line.c_str() + std::strlen(field) + 1) / 1024;
+    return 0;
 }
 
 MRESULT BENCHCLIENTPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
@@ -55,6 +83,8 @@ void CreateWindows()
 {
     AnchorBlock = WinInitialize(0);
     WinCreateMsgQueue(AnchorBlock, 0);
+    // The progress window a long listing opens comes from the program's resources.
+    RegisterProgramResources();
     WinRegisterClass(AnchorBlock, "VESKA", BENCHCLIENTPROC, CS_SIZEREDRAW, 0);
     ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
     FrameWindow = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "VESKA", "VESKA", 0, NULLHANDLE,
@@ -83,11 +113,11 @@ void LetTheWindowsCatchUp()
     WinPeekMsg(AnchorBlock, &message, NULLHANDLE, 0, 0, PM_NOREMOVE);
 }
 
-// Where one listing's time goes: the command with its capture, the parse, emptying the list
-// box and filling it, each timed alone in the order RefreshListing takes them.
+// Where one listing's time and memory go: the command with its capture, the parse, emptying
+// the list box and filling it, each timed alone in the order RefreshListing takes them.
 void PrintBreakdown()
 {
-    char line[ListLineSize];
+    double before = MemoryMb("VmRSS:");
     Clock::time_point start = Clock::now();
     std::string command = std::string(PkzipProgram) + " -vo " + ZipFileName;
     if (command.size() >= static_cast<std::size_t>(PathBufferSize))
@@ -95,23 +125,58 @@ void PrintBreakdown()
     std::strcpy(CommandLine, command.c_str());
     RunCommand();
     Clock::time_point ran = Clock::now();
+    double captured = MemoryMb("VmRSS:");
     ParseListing();
     Clock::time_point parsed = Clock::now();
+    double listed = MemoryMb("VmRSS:");
     WinEnableWindowUpdate(MainListBox, FALSE);
     WinSendMsg(MainListBox, LM_DELETEALL, MPVOID, MPVOID);
     Clock::time_point emptied = Clock::now();
-    for (ArchiveEntry* entry = EntryList.Head; entry != nullptr; entry = entry->Next) {
-        FormatListBoxLine(entry, line);
-        WinSendMsg(MainListBox, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(line));
-    }
+    FillListBox();
     WinEnableWindowUpdate(MainListBox, TRUE);
     Clock::time_point filled = Clock::now();
     LetTheWindowsCatchUp();
     Clock::time_point shown = Clock::now();
+    double filledMb = MemoryMb("VmRSS:");
     std::printf("breakdown: command %.0f ms, parse %.0f ms, emptying %.0f ms, filling %.0f ms, "
                 "layout and painting %.0f ms\n",
                 Milliseconds(ran - start), Milliseconds(parsed - ran), Milliseconds(emptied - parsed),
                 Milliseconds(filled - emptied), Milliseconds(shown - filled));
+    std::printf("memory: %.0f MB before the first listing; captured lines +%.0f MB, entries +%.0f MB, "
+                "list box +%.0f MB; peak of the process %.0f MB\n",
+                before, captured - before, listed - captured, filledMb - listed, MemoryMb("VmHWM:"));
+}
+
+// Select all as the menu command does it, with the one repaint that follows; false when not
+// every line ends up selected.
+bool SelectAll(double* ms)
+{
+    Clock::time_point start = Clock::now();
+    ExecuteCommand(IDM_SELECT_ALL);
+    LetTheWindowsCatchUp();
+    *ms = Milliseconds(Clock::now() - start);
+    LONG selected = 0;
+    for (LONG i = LIT_FIRST; (i = static_cast<LONG>(LONGFROMMR(WinSendMsg(MainListBox, LM_QUERYSELECTION, MPFROMLONG(i), MPVOID)))) != LIT_NONE;)
+        ++selected;
+    ExecuteCommand(IDM_DESELECT_ALL);
+    LetTheWindowsCatchUp();
+    return selected == EntryCount();
+}
+
+// The way Select all went before the list box could select a range: one LM_SELECTITEM per line.
+double SelectEachLine()
+{
+    Clock::time_point start = Clock::now();
+    LONG count = static_cast<LONG>(LONGFROMMR(WinSendMsg(MainListBox, LM_QUERYITEMCOUNT, MPVOID, MPVOID)));
+    WinEnableWindowUpdate(MainListBox, FALSE);
+    for (LONG index = 0; index < count; ++index)
+        WinSendMsg(MainListBox, LM_SELECTITEM, MPFROMLONG(index), MPFROMSHORT(TRUE));
+    WinEnableWindowUpdate(MainListBox, TRUE);
+    LetTheWindowsCatchUp();
+    double ms = Milliseconds(Clock::now() - start);
+    ExecuteCommand(IDM_DESELECT_ALL);
+    LetTheWindowsCatchUp();
+    return ms;
 }
 
 }  // namespace
@@ -122,16 +187,10 @@ int main(int argc, char** argv)
     DosInitProcess(argc, argv);
     int members = argc > 1 ? std::atoi(argv[1]) : 100000;
     int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    fs::path work = argc > 3 ? fs::path(argv[3]) : fs::temp_directory_path() / "vsk-bench-gui";
     fs::path programDir = fs::read_symlink("/proc/self/exe").parent_path();
-    fs::path work = fs::temp_directory_path() / ("vsk-bench-" + std::to_string(getpid()));
-    fs::create_directories(work);
-    // The archive is large: it goes whatever way the run ends.
-    struct RemoveWhenDone {
-        fs::path path;
-        ~RemoveWhenDone() { fs::remove_all(path); }
-    } removeWhenDone{work};
-    std::string archive = (work / "large.zip").string();
-    if (!MakeArchive(archive, members)) {
+    std::string archive = EnsureArchive(fs::path(VESKA_BENCH_DIR), work, members);
+    if (archive.empty()) {
         std::fprintf(stderr, "could not make the archive\n");
         return 1;
     }
@@ -141,33 +200,52 @@ int main(int argc, char** argv)
     Options = DistributionDefaults;
     CreateWindows();
 
+    // First, in the fresh process, where one listing's time and memory go.
+    PrintBreakdown();
     std::string unzip = "unzip -v '" + archive + "' > /dev/null";
-    std::vector<double> ours, infoZip, ratios;
+    std::vector<double> ours, selects, eachLine, infoZip, ratios, selectRatios, cpuRatios;
     for (int run = 0; run < runs; ++run) {
+        double cpuBefore = CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN);
         Clock::time_point start = Clock::now();
         RefreshListing();
         LetTheWindowsCatchUp();
         double listing = Milliseconds(Clock::now() - start);
+        double cpu = CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
         LONG lines = static_cast<LONG>(LONGFROMMR(WinSendMsg(MainListBox, LM_QUERYITEMCOUNT, MPVOID, MPVOID)));
         if (ExitCode != 0 || lines != members) {
             std::fprintf(stderr, "listing failed: exit code %u, %ld lines\n", ExitCode, static_cast<long>(lines));
             return 1;
         }
+        double select = 0;
+        if (!SelectAll(&select)) {
+            std::fprintf(stderr, "Select all left lines unselected\n");
+            return 1;
+        }
+        eachLine.push_back(SelectEachLine());
+        double unzipCpu = CpuSeconds(RUSAGE_CHILDREN);
         start = Clock::now();
         if (std::system(unzip.c_str()) != 0) {
             std::fprintf(stderr, "unzip -v failed\n");
             return 1;
         }
         double reference = Milliseconds(Clock::now() - start);
+        unzipCpu = CpuSeconds(RUSAGE_CHILDREN) - unzipCpu;
+        cpuRatios.push_back(cpu / unzipCpu);
         ours.push_back(listing);
+        selects.push_back(select);
         infoZip.push_back(reference);
         ratios.push_back(listing / reference);
-        std::printf("run %d: RefreshListing %.0f ms, unzip -v %.0f ms, ratio %.2f\n", run + 1,
-                    listing, reference, listing / reference);
+        selectRatios.push_back(select / reference);
+        std::printf("run %d: RefreshListing %.0f ms (CPU %.0f ms with cmd and pkzip2), Select all %.1f ms, "
+                    "unzip -v %.0f ms (CPU %.0f ms), ratios %.2f and %.3f\n",
+                    run + 1, listing, cpu * 1000, select, reference, unzipCpu * 1000, listing / reference,
+                    select / reference);
     }
-    PrintBreakdown();
-    std::printf("RefreshListing of %d members: median %.0f ms; unzip -v: median %.0f ms; "
-                "median ratio %.2f (aim: at most 2.0)\n",
-                members, Median(ours), Median(infoZip), Median(ratios));
+    std::printf("%d members: RefreshListing median %.0f ms, Select all median %.1f ms (one LM_SELECTITEM per line: "
+                "%.1f ms), unzip -v median %.0f ms; median ratios %.2f (aim: at most 1.3) and %.3f (aim: at most 0.2)\n",
+                members, Median(ours), Median(selects), Median(eachLine), Median(infoZip), Median(ratios),
+                Median(selectRatios));
+    std::printf("CPU of a listing (all threads, cmd and pkzip2 included) against unzip -v's: median ratio %.2f\n",
+                Median(cpuRatios));
     return 0;
 }

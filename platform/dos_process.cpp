@@ -1,4 +1,4 @@
-// Child processes: started with posix_spawn in a group of their own with output on a pipe; waited for; killed.
+// Child processes: started with posix_spawn in a group of their own with output on a pipe; waited for; asked to end; killed.
 #include "dos_util.h"
 
 #include <cerrno>
@@ -197,5 +197,18 @@ APIRET DosKillProcess(USHORT fScope, PID pid)
     bool reached = kill(child, SIGKILL) == 0;
     if (fScope == DKP_PROCESSTREE)
         reached = kill(-child, SIGKILL) == 0 || reached;
+    return reached ? NO_ERROR : ERROR_INVALID_PROCID;
+}
+
+APIRET DosSendSignal(PID pid, USHORT usSigNumber)
+{
+    if (usSigNumber != SIG_KILLPROCESS)
+        return ERROR_INVALID_PARAMETER;
+    pid_t child = static_cast<pid_t>(pid);
+    std::lock_guard<std::mutex> guard(childLock);
+    if (child <= 1 || !IsListed(child))
+        return ERROR_INVALID_PROCID;
+    bool reached = kill(child, SIGTERM) == 0;
+    reached = kill(-child, SIGTERM) == 0 || reached;
     return reached ? NO_ERROR : ERROR_INVALID_PROCID;
 }

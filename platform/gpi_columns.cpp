@@ -63,9 +63,15 @@ Character FirstCharacter(PCSZ text, ULONG length)
 
 ULONG PmTextColumns(PCSZ pchText, ULONG cbText)
 {
+    // Every ASCII byte, printable or not, takes one column: only the rest needs the locale.
+    ULONG at = 0;
+    while (at < cbText && static_cast<unsigned char>(pchText[at]) < 0x80)
+        ++at;
+    if (at == cbText)
+        return cbText;
     Utf8Scope scope;
-    ULONG columns = 0;
-    for (ULONG at = 0; at < cbText;) {
+    ULONG columns = at;
+    while (at < cbText) {
         Character c = FirstCharacter(pchText + at, cbText - at);
         columns += c.columns;
         at += c.size;

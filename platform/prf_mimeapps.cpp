@@ -1,4 +1,4 @@
-// The File Manager association on the desktop: veska.desktop as default application for application/zip.
+// The File Manager association on the desktop: VESKA's entry as default application for application/zip.
 #include "prf_desktop.h"
 #include "prf_files.h"
 
@@ -41,9 +41,9 @@ bool IsZipEntry(const std::string& line)
 
 // The entry replaces an existing application/zip default, or goes right under the section
 // header, or into a new section at the end; nothing else changes.
-std::string PrfWithZipDefault(const std::string& mimeapps)
+std::string PrfWithZipDefault(const std::string& mimeapps, const std::string& desktopFileId)
 {
-    const std::string entry = std::string(zipMimeType) + "=" + prfDesktopFileId + ";";
+    const std::string entry = std::string(zipMimeType) + "=" + desktopFileId + ";";
     std::vector<std::string> lines = Lines(mimeapps);
     size_t header = 0;
     while (header < lines.size() && Trimmed(lines[header]) != defaultsSection)
@@ -70,12 +70,12 @@ std::string PrfWithZipDefault(const std::string& mimeapps)
 
 }  // namespace
 
-bool PrfSetDefaultZipApplication(std::string& why)
+bool PrfSetDefaultZipApplication(const std::string& executable, std::string& why)
 {
     std::string path = PrfConfigHome() + "/mimeapps.list";
     std::string text;
     bool exists;
     if (!PrfReadFile(path, text, exists, why))
         return false;
-    return PrfWriteFileSynced(path, PrfWithZipDefault(text), false, why);
+    return PrfWriteFileSynced(path, PrfWithZipDefault(text, PrfDesktopFileIdFor(executable)), false, why);
 }

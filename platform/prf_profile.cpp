@@ -170,7 +170,7 @@ BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszString)
     if (!Update(hini, pszApp, pszKey, &value))
         return FALSE;
     std::string why;
-    if (IsZipAssociation(pszApp, pszKey) && !PrfSetDefaultZipApplication(why))
+    if (IsZipAssociation(pszApp, pszKey) && !PrfSetDefaultZipApplication(pszString, why))
         return Fail(PMERR_INI_WRITE_FAILED, why);
     return TRUE;
 }

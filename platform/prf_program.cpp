@@ -1,4 +1,5 @@
-// The desktop program entry: veska.desktop in the user's applications directory, written once.
+// The desktop program entry: veska.desktop in the user's applications directory, written once,
+// unless the installation's own entry already starts the program.
 #include "pmprf.h"
 #include "pm_lasterror.h"
 #include "prf_desktop.h"
@@ -36,10 +37,19 @@ std::string EntryString(const std::string& text)
     return out;
 }
 
-// One Exec argument, always quoted so that blanks and shell characters in the program's path
-// stay part of it; '%' is doubled so that it is never a field code.
+constexpr const char* execReservedCharacters = " \t\n\"'\\><~|&;$*?#()`";
+
+// One Exec argument: quoted when it holds a blank or a character the desktop entry format
+// reserves, so that it stays one argument; bare otherwise, since some launchers (xdg-open
+// without a desktop environment) do not unquote it. '%' is doubled so that it is never a field code.
 std::string ExecArgument(const std::string& arg)
 {
+    if (arg.find_first_of(execReservedCharacters) == std::string::npos) {
+        std::string bare;
+        for (char c : arg)
+            bare += c == '%' ? std::string("%%") : std::string(1, c);
+        return bare;
+    }
     std::string quoted = "\"";
     for (char c : arg) {
         if (c == '"' || c == '`' || c == '$' || c == '\\')
@@ -93,6 +103,12 @@ HPROGRAM PrfAddProgram(HINI hini, const PROGDETAILS* pDetails, HPROGRAM hGroup)
         return Fail(PMERR_INVALID_INI_FILE_HANDLE, "program entries belong to the user profile");
     if (!pDetails || !pDetails->pszExecutable || !*pDetails->pszExecutable)
         return Fail(PMERR_INI_INVALID_PARAMETER, "no program named for the entry");
+    // A second entry for the same program would show VESKA twice in the menus, and once the
+    // package is removed it would stay behind pointing at nothing.
+    if (PrfShippedEntryStarts(pDetails->pszExecutable)) {
+        PmClearLastError();
+        return ++lastProgramHandle;
+    }
     std::string path = PrfDataHome() + "/applications/" + prfDesktopFileId;
     if (IsFile(path))
         return Fail(PMERR_PROGRAM_ENTRY_EXISTS, "the program entry " + path + " exists already");

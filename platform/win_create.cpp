@@ -57,6 +57,7 @@ QWidget* makeControlWidget(Window* w, QWidget* parent)
     case Kind::Entry: return makeEntry(w, parent);
     case Kind::Mle: return makeMle(w, parent);
     case Kind::ListBox: return makeListBox(w, parent);
+    case Kind::Progress: return makeProgress(w, parent);
     default: return nullptr;
     }
 }

@@ -128,6 +128,17 @@ void moveFocus(HWND to, bool clickRadios)
 
 }  // namespace
 
+// The desktop keeps a dialog above its owner's frame; a dialog owned by a modal one is no
+// part of what that one blocks.
+void keepAboveOwner(Window* w)
+{
+    Window* of = w->owner ? peek(frameOf(w->owner)) : nullptr;
+    if (!of || !of->widget || !w->widget) return;
+    w->widget->winId();
+    of->widget->winId();
+    w->widget->windowHandle()->setTransientParent(of->widget->windowHandle());
+}
+
 void dialogUnits(LONG* cxUnit4, LONG* cyUnit8)
 {
     QFontMetrics m(QApplication::font());
@@ -198,12 +209,7 @@ USHORT runDialog(HWND dlg)
     bool wasEnabled = of && of->enabled;
     if (of) of->enabled = false;
     w->widget->setWindowModality(Qt::ApplicationModal);
-    if (of && of->widget) {
-        // The desktop keeps a dialog above its owner's frame.
-        w->widget->winId();
-        of->widget->winId();
-        w->widget->windowHandle()->setTransientParent(of->widget->windowHandle());
-    }
+    keepAboveOwner(w);
     w->widget->show();
     WinSetActiveWindow(HWND_DESKTOP, dlg);
     if (HWND f = WinQueryFocus(HWND_DESKTOP); f && frameOf(f) == dlg) WinSetFocus(HWND_DESKTOP, f);

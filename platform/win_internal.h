@@ -15,7 +15,7 @@ class QEvent;
 
 namespace pm {
 
-enum class Kind { Object, Client, Frame, Button, Static, Entry, Mle, ListBox, Menu, TitleBar };
+enum class Kind { Object, Client, Frame, Button, Static, Entry, Mle, ListBox, Menu, TitleBar, Progress };
 
 struct Window {
     HWND hwnd = 0;
@@ -92,6 +92,7 @@ void fillSwp(const Window* w, SWP* swp);
 void postInput(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, QEvent* original, QWidget* target);
 bool replayCurrentInput(HWND hwnd, USHORT msg, bool* accepted);   // from WinDefWindowProc
 bool replayingInput();
+void postUnlessWaiting(HWND hwnd, USHORT msg, MPARAM mp1);   // any thread
 void dropPendingPress(HWND hwnd, USHORT downMsg);
 void onWidgetResized(HWND hwnd);
 void onWindowStateChanged(HWND hwnd);
@@ -128,11 +129,13 @@ MRESULT staticProc(HWND, USHORT, MPARAM, MPARAM);
 MRESULT entryProc(HWND, USHORT, MPARAM, MPARAM);
 MRESULT mleProc(HWND, USHORT, MPARAM, MPARAM);
 MRESULT listBoxProc(HWND, USHORT, MPARAM, MPARAM);
+MRESULT progressProc(HWND, USHORT, MPARAM, MPARAM);
 QWidget* makeButton(Window* w, QWidget* parent);
 QWidget* makeStatic(Window* w, QWidget* parent);
 QWidget* makeEntry(Window* w, QWidget* parent);
 QWidget* makeMle(Window* w, QWidget* parent);
 QWidget* makeListBox(Window* w, QWidget* parent);
+QWidget* makeProgress(Window* w, QWidget* parent);
 void setEntryText(Window* w, const QString& text);
 void setControlText(Window* w);              // Window::text -> widget
 std::string controlText(Window* w);          // widget -> text
@@ -144,6 +147,7 @@ bool dialogKey(HWND dlg, USHORT fs, USHORT ch, USHORT vk);
 void focusFirstTabStop(HWND dlg);
 HWND buildDialog(HWND parent, HWND owner, PFNWP proc, const DLGTEMPLATEDEF* t, USHORT id, PVOID create);
 USHORT runDialog(HWND dlg);
+void keepAboveOwner(Window* w);                     // a top-level dialog and its owner's frame
 void dialogUnits(LONG* cxUnit4, LONG* cyUnit8);    // pixels per 4 x units and per 8 y units
 
 // ---- drop (win_drop.cpp)
@@ -155,5 +159,8 @@ void testDialogClosed(HWND dlg);
 
 // ---- presentation
 QFont windowFont(HWND hwnd);
+// The advance every character of a fixed-pitch font has (possibly fractional), judged from its
+// glyphs; 0 for a proportional font. The font's own flag is not trusted.
+qreal fixedPitchCell(const QFont& font);
 
 }  // namespace pm

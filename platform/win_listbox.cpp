@@ -1,17 +1,20 @@
 // List boxes: a light scroll area over a vector of lines, LM_* answers, single and multiple selection.
 #include "win_internal.h"
+#include "win_listlines.h"
 
 #include <QAbstractScrollArea>
-#include <QFontInfo>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
-// Lines and selection flags live in two vectors and only the visible lines are painted, so
-// 100,000 lines fill and select quickly; with updates off nothing is painted at all.
+// Lines (texts of their own or made on demand by the owner) and selection flags are kept apart
+// and only the visible lines are painted, so 100,000 lines fill and select quickly; with
+// updates off nothing is painted at all.
 
 namespace pm {
 namespace {
@@ -26,14 +29,16 @@ public:
     }
 
     HWND hwnd;
-    std::vector<QString> lines;
+    ListLines lines;
     std::vector<char> selected;
     LONG cursor = -1;
     int widest = 0;
-    // Lines inserted since the scroll bars were last brought up to date. A listing inserts
-    // its lines one message at a time; measuring and re-ranging once for the lot, when the
-    // loop next runs or the geometry is needed, keeps a 100,000-line fill fast.
-    std::vector<QString> unmeasured;
+    // Lines 0 to measured - 1 count in widest. A listing inserts its lines one message at a
+    // time; measuring and re-ranging once for the lot, when the loop next runs or the geometry
+    // is needed, keeps a 100,000-line fill fast. A line put anywhere but at the end, a changed
+    // line or another font has every line measured again.
+    LONG measured = 0;
+    bool remeasure = false;
     bool layoutQueued = false;
 
     bool multiple() const
@@ -41,7 +46,7 @@ public:
         Window* w = peek(hwnd);
         return w && (w->style & LS_MULTIPLESEL);
     }
-    LONG count() const { return (LONG)lines.size(); }
+    LONG count() const { return lines.count(); }
     int rowHeight() const { return fontMetrics().height(); }
     int visibleRows() const { return std::max(1, viewport()->height() / std::max(1, rowHeight())); }
 
@@ -61,31 +66,43 @@ public:
         QMetaObject::invokeMethod(this, [this] { flushLayout(); }, Qt::QueuedConnection);
     }
 
+    // In a fixed-pitch font a line of printable ASCII is as wide as its length says; only
+    // other lines need the (slow) text measurement.
+    static int lineWidth(std::string_view text, const QFontMetrics& fm, qreal cell)
+    {
+        bool ascii = cell > 0 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+        return (ascii ? (int)std::ceil(cell * (qreal)text.size()) : fm.horizontalAdvance(qtext(text))) + 4;
+    }
+
+    static QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), (qsizetype)text.size()); }
+
     void flushLayout()
     {
         if (!layoutQueued) return;
         layoutQueued = false;
+        if (remeasure) widest = 0, measured = 0, remeasure = false;
         QFontMetrics fm = fontMetrics();
-        // In a fixed-pitch font an ASCII line is as wide as its length says; only other lines
-        // need the (slow) text measurement.
-        int cell = QFontInfo(font()).fixedPitch() ? fm.horizontalAdvance(QLatin1Char('0')) : 0;
-        for (const QString& text : unmeasured) {
-            bool ascii = cell && std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
-            widest = std::max(widest, (ascii ? cell * (int)text.size() : fm.horizontalAdvance(text)) + 4);
-        }
-        unmeasured.clear();
+        qreal cell = fixedPitchCell(font());
+        for (LONG i = measured; i < count(); ++i) widest = std::max(widest, lineWidth(lines.text(i), fm, cell));
+        measured = count();
         updateScroll();
     }
 
-    LONG insert(LONG index, const QString& text)
+    void measureAgain()
+    {
+        remeasure = true;
+        queueLayout();
+    }
+
+    LONG insert(LONG index, std::string text)
     {
         if (index < 0 || index > count()) index = count();
-        lines.insert(lines.begin() + index, text);
+        if (index < count()) remeasure = true;
+        lines.insert(index, std::move(text));
         selected.insert(selected.begin() + index, 0);
         // The first line gets the cursor, so the first Down moves to the second line.
         if (cursor < 0) cursor = 0;
         else if (cursor >= index) ++cursor;
-        unmeasured.push_back(text);
         queueLayout();
         return index;
     }
@@ -93,11 +110,21 @@ public:
     void clear()
     {
         lines.clear();
-        selected.clear();
-        unmeasured.clear();
+        std::vector<char>().swap(selected);
         cursor = -1;
         widest = 0;
+        measured = 0;
+        remeasure = false;
         updateScroll();
+    }
+
+    void setSource(LONG n, PFNLBLINE line, PVOID context)
+    {
+        clear();
+        lines.setSource(n, line, context);
+        selected.assign((size_t)n, 0);
+        cursor = n > 0 ? 0 : -1;
+        queueLayout();
     }
 
     void select(LONG i, bool on)
@@ -105,6 +132,18 @@ public:
         if (!multiple() && on) std::fill(selected.begin(), selected.end(), 0);
         selected[(size_t)i] = on;
         if (!multiple() && on) cursor = i;
+        viewport()->update();
+    }
+
+    // In a single-selection list box only the last line of the range stays selected, as it
+    // would after one LM_SELECTITEM per line.
+    void selectRange(LONG first, LONG last, bool on)
+    {
+        if (!multiple() && on) {
+            select(last, true);
+            return;
+        }
+        std::fill(selected.begin() + first, selected.begin() + last + 1, on);
         viewport()->update();
     }
 
@@ -140,6 +179,12 @@ public:
     }
 
 protected:
+    void changeEvent(QEvent* e) override
+    {
+        QAbstractScrollArea::changeEvent(e);
+        if (e->type() == QEvent::FontChange) measureAgain();
+    }
+
     void resizeEvent(QResizeEvent* e) override
     {
         QAbstractScrollArea::resizeEvent(e);
@@ -156,7 +201,7 @@ protected:
             bool sel = selected[(size_t)i];
             if (sel) p.fillRect(r, palette().highlight());
             p.setPen(sel ? palette().highlightedText().color() : palette().text().color());
-            p.drawText(r.adjusted(2 - dx, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, lines[(size_t)i]);
+            p.drawText(r.adjusted(2 - dx, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, qtext(lines.text(i)));
             if (i == cursor && hasFocus()) p.drawRect(r.adjusted(0, 0, -1, -1));
         }
     }
@@ -217,21 +262,30 @@ MRESULT querySelection(const Window* w, ListBox* b, LONG after)
     return MRFROMLONG(nextSelected(b, after));
 }
 
+// Where a line goes in a sorted list box: after the lines that sort before it or equal it.
+LONG sortedPlace(ListBox* b, const QString& s, bool ascending)
+{
+    LONG low = 0, high = b->count();
+    while (low < high) {
+        LONG mid = low + (high - low) / 2;
+        QString line = ListBox::qtext(b->lines.text(mid));
+        if (ascending ? s < line : line < s) high = mid;
+        else low = mid + 1;
+    }
+    return low;
+}
+
 MRESULT insertItem(ListBox* b, LONG index, const char* text)
 {
     if (!text) return MRFROMLONG(LIT_ERROR);
-    QString s = QString::fromUtf8(text);
     if (index == LIT_SORTASCENDING || index == LIT_SORTDESCENDING) {
-        bool up = index == LIT_SORTASCENDING;
-        auto at = up ? std::upper_bound(b->lines.begin(), b->lines.end(), s)
-                     : std::upper_bound(b->lines.begin(), b->lines.end(), s, std::greater<QString>());
-        index = (LONG)(at - b->lines.begin());
+        index = sortedPlace(b, QString::fromUtf8(text), index == LIT_SORTASCENDING);
     } else if (index == LIT_END) {
         index = b->count();
     } else if (index < 0 || index > b->count()) {
         return MRFROMLONG(LIT_ERROR);
     }
-    return MRFROMLONG(b->insert(index, s));
+    return MRFROMLONG(b->insert(index, text));
 }
 
 MRESULT selectItem(ListBox* b, LONG index, bool on)
@@ -249,8 +303,9 @@ MRESULT selectItem(ListBox* b, LONG index, bool on)
 MRESULT deleteItem(ListBox* b, LONG index)
 {
     if (index < 0 || index >= b->count()) return MRFROMLONG(LIT_ERROR);
-    b->lines.erase(b->lines.begin() + index);
+    b->lines.erase(index);
     b->selected.erase(b->selected.begin() + index);
+    if (index < b->measured) --b->measured;
     if (b->cursor > index || b->cursor >= b->count()) --b->cursor;
     b->queueLayout();
     return MRFROMLONG(b->count());
@@ -261,9 +316,9 @@ MRESULT queryItemText(ListBox* b, MPARAM mp1, char* buffer)
     LONG index = (LONG)(ULONG)((std::uintptr_t)mp1 & 0xFFFFFFFFu);
     size_t cch = (size_t)(((std::uintptr_t)mp1 >> 32) & 0xFFFF);
     if (index < 0 || index >= b->count() || !buffer || cch == 0) return 0;
-    QByteArray t = b->lines[(size_t)index].toUtf8();
-    size_t n = std::min((size_t)t.size(), cch - 1);
-    std::memcpy(buffer, t.constData(), n);
+    std::string_view t = b->lines.text(index);
+    size_t n = std::min(t.size(), cch - 1);
+    std::memcpy(buffer, t.data(), n);
     buffer[n] = 0;
     return MRFROMLONG(n);
 }
@@ -302,10 +357,11 @@ MRESULT listBoxProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
     case LM_QUERYSELECTION: return querySelection(w, b, index);
     case LM_QUERYITEMTEXT: return queryItemText(b, mp1, static_cast<char*>(mp2));
     case LM_QUERYITEMTEXTLENGTH:
-        return index >= 0 && index < b->count() ? MRFROMLONG(b->lines[(size_t)index].toUtf8().size()) : MRFROMLONG(LIT_ERROR);
+        return index >= 0 && index < b->count() ? MRFROMLONG(b->lines.text(index).size()) : MRFROMLONG(LIT_ERROR);
     case LM_SETITEMTEXT:
         if (index < 0 || index >= b->count() || !mp2) return (MRESULT)FALSE;
-        b->lines[(size_t)index] = QString::fromUtf8(static_cast<const char*>(mp2));
+        b->lines.set(index, static_cast<const char*>(mp2));
+        b->measureAgain();
         b->viewport()->update();
         return (MRESULT)TRUE;
     case LM_SETTOPINDEX:
@@ -319,3 +375,25 @@ MRESULT listBoxProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 }
 
 }  // namespace pm
+
+using namespace pm;
+
+BOOL PmSetListBoxLines(HWND hwndListBox, LONG count, PFNLBLINE line, PVOID context)
+{
+    Window* w = find(hwndListBox);
+    ListBox* b = w ? boxOf(w) : nullptr;
+    if (!b || count < 0 || !line) return fail(PMERR_INVALID_PARAMETER, "PmSetListBoxLines: not a list box, or no lines");
+    b->setSource(count, line, context);
+    return TRUE;
+}
+
+BOOL PmSelectListBoxRange(HWND hwndListBox, LONG first, LONG last, BOOL select)
+{
+    Window* w = find(hwndListBox);
+    ListBox* b = w ? boxOf(w) : nullptr;
+    if (!b) return fail(PMERR_INVALID_PARAMETER, "PmSelectListBoxRange: not a list box");
+    if (last < first) return TRUE;
+    if (first < 0 || last >= b->count()) return fail(PMERR_INVALID_PARAMETER, "PmSelectListBoxRange: lines outside the list");
+    b->selectRange(first, last, select != FALSE);
+    return TRUE;
+}

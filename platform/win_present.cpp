@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -40,7 +42,22 @@ bool parseFont(const char* text, QFont* font)
     return true;
 }
 
+// Narrow and wide letters, a digit, punctuation and the blank: in a fixed-pitch font all advance
+// alike. Some fonts call themselves proportional although they are not (Noto Sans Mono does).
+constexpr char16_t PitchProbes[] = u"ilMW0. ";
+// Advances are compared in the 1/64 pixel steps font engines work in.
+constexpr qreal SameAdvance = 1.0 / 64;
+
 }  // namespace
+
+qreal fixedPitchCell(const QFont& font)
+{
+    QFontMetricsF metrics(font);
+    qreal cell = metrics.horizontalAdvance(QChar(PitchProbes[0]));
+    for (char16_t probe : PitchProbes)
+        if (probe != 0 && std::abs(metrics.horizontalAdvance(QChar(probe)) - cell) > SameAdvance) return 0;
+    return cell > 0 ? cell : 0;
+}
 
 QFont windowFont(HWND hwnd)
 {
@@ -134,7 +151,7 @@ BOOL GpiQueryFontMetrics(HPS hps, LONG lMetricsLength, PFONTMETRICS pfm)
     f.lEmInc = m.horizontalAdvance('M');
     f.lMaxBaselineExt = m.height();
     f.sNominalPointSize = (SHORT)(font.pointSize() * 10);
-    f.fsType = QFontInfo(font).fixedPitch() ? FM_TYPE_FIXED : 0;
+    f.fsType = fixedPitchCell(font) > 0 ? FM_TYPE_FIXED : 0;
     std::memcpy(pfm, &f, std::min((size_t)lMetricsLength, sizeof f));
     return TRUE;
 }

@@ -149,6 +149,17 @@ void postInput(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, QEvent* original, 
 
 bool replayingInput() { return replaying; }
 
+// A message that repeats (a timer's tick) waits in the queue at most once.
+void postUnlessWaiting(HWND hwnd, USHORT msg, MPARAM mp1)
+{
+    {
+        std::lock_guard<std::mutex> g(queueLock);
+        for (const QMSG& m : queue)
+            if (m.hwnd == hwnd && m.msg == msg && m.mp1 == mp1) return;
+    }
+    WinPostMsg(hwnd, msg, mp1, 0);
+}
+
 // Qt reports the second click of a double click as a press and then a double click; PM has
 // only the double click, so the press still waiting in the queue is taken back.
 void dropPendingPress(HWND hwnd, USHORT downMsg)

@@ -112,6 +112,8 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow)
     Window* w = find(hwnd);
     if (!w) return FALSE;
     w->style = fShow ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
+    // A dialog shown without its own loop (a modeless one) stays above its owner too.
+    if (fShow && w->isDialog && w->parent == HWND_DESKTOP) keepAboveOwner(w);
     if (w->widget) w->widget->setVisible(fShow != FALSE);
     return TRUE;
 }

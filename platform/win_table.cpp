@@ -133,6 +133,7 @@ void registerBuiltinClasses()
     classes[WC_ENTRYFIELD] = ClassInfo{entryProc, 0, 0, Kind::Entry};
     classes[WC_MLE] = ClassInfo{mleProc, 0, 0, Kind::Mle};
     classes[WC_LISTBOX] = ClassInfo{listBoxProc, 0, 0, Kind::ListBox};
+    classes[WC_PROGRESS] = ClassInfo{progressProc, 0, 0, Kind::Progress};
     classes[WC_MENU] = ClassInfo{menuProc, 0, 0, Kind::Menu};
     classes[WC_TITLEBAR] = ClassInfo{titleBarProc, 0, 0, Kind::TitleBar};
 }

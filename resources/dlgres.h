@@ -15,6 +15,7 @@ extern const DLGTEMPLATEDEF DefaultsDialogTemplate;    // dialog 1000
 extern const DLGTEMPLATEDEF InstallDialogTemplate;     // dialog 1100
 extern const DLGTEMPLATEDEF ViewWindowTemplate;        // dialog 1200
 extern const DLGTEMPLATEDEF IntroDialogTemplate;       // dialog 1300
+extern const DLGTEMPLATEDEF ProgressWindowTemplate;    // dialog 1400
 extern const DLGTEMPLATEDEF ConfigDialogTemplate;      // dialog 2000
 extern const DLGTEMPLATEDEF LocationsDialogTemplate;   // dialog 2100
 

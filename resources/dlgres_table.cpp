@@ -14,6 +14,7 @@ const PMRESOURCE SettingsDialogResources[] = {
     {RT_DIALOG, IDD_INSTALL, &InstallDialogTemplate},
     {RT_DIALOG, IDD_VIEW_WINDOW, &ViewWindowTemplate},
     {RT_DIALOG, IDD_INTRO, &IntroDialogTemplate},
+    {RT_DIALOG, IDD_PROGRESS, &ProgressWindowTemplate},
     {RT_DIALOG, IDD_CONFIG, &ConfigDialogTemplate},
     {RT_DIALOG, IDD_LOCATIONS, &LocationsDialogTemplate},
 };

@@ -30,6 +30,7 @@ constexpr USHORT HelpTableWords[] = {
     HELP_ROW(IDD_DEFAULTS, ID_HELPSUB_DEFAULTS, 1000),
     HELP_ROW(IDD_CONFIG, ID_HELPSUB_CONFIGURATION, 2000),
     HELP_ROW(IDD_LOCATIONS, ID_HELPSUB_LOCATIONS, 2100),
+    HELP_ROW(IDD_PROGRESS, ID_HELPSUB_PROGRESS, PANEL_PROGRESS),
     EndOfTable,
 };
 
@@ -120,6 +121,10 @@ constexpr USHORT LocationsSubtable[] = {
     DID_OK, 46, DID_CANCEL, 46, EndOfTable,
 };
 
+constexpr USHORT ProgressSubtable[] = {
+    WordsPerRow, IDC_PROGRESS_STOP, PANEL_PROGRESS, IDC_PROGRESS_HELP, PANEL_PROGRESS, EndOfTable,
+};
+
 template <std::size_t N>
 constexpr HELPTABLEDEF Table(const USHORT (&words)[N])
 {
@@ -147,5 +152,6 @@ const HelpSubtableResource HelpSubtables[] = {
     {ID_HELPSUB_DEFAULTS, Table(DefaultsSubtable)},
     {ID_HELPSUB_CONFIGURATION, Table(ConfigurationSubtable)},
     {ID_HELPSUB_LOCATIONS, Table(LocationsSubtable)},
+    {ID_HELPSUB_PROGRESS, Table(ProgressSubtable)},
 };
 const USHORT HelpSubtableCount = sizeof HelpSubtables / sizeof HelpSubtables[0];

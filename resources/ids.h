@@ -206,3 +206,32 @@ constexpr USHORT IDC_VIEW_TEXT          = 1201;
 constexpr USHORT IDC_VIEW_HELP          = 1202;
 constexpr USHORT IDC_VIEW_NEXT          = 1203;
 constexpr USHORT IDC_VIEW_COPY          = 1209;
+
+// ---------------------------------------------------------------- Progress window (dialog 1400)
+// The one window that takes input while a command runs: what the archiver is doing, and Stop.
+constexpr USHORT IDD_PROGRESS           = 1400;
+constexpr USHORT IDC_PROGRESS_ACTION    = 1401;   // "Extracting from ..."
+constexpr USHORT IDC_PROGRESS_MEMBER    = 1402;   // the member or file being worked on
+constexpr USHORT IDC_PROGRESS_COUNT     = 1403;   // "12 of 40 members"
+constexpr USHORT IDC_PROGRESS_BAR       = 1404;
+constexpr USHORT IDC_PROGRESS_STOP      = 1405;
+constexpr USHORT IDC_PROGRESS_HELP      = 1406;
+constexpr USHORT ID_HELPSUB_PROGRESS    = 6028;
+constexpr USHORT PANEL_PROGRESS         = 1400;
+
+// What a command does, as its progress window names it (the window's texts for each stand
+// with its template).
+enum ProgressAction : USHORT {
+    ProgressRunning = 1,   // any other command
+    ProgressListing,
+    ProgressAdding,
+    ProgressDeleting,
+    ProgressExtracting,
+    ProgressViewing,
+};
+
+// Timers of the command runner's window. Commands take the two progress timers in turn, so
+// that a tick still queued when one command ends is never taken for the next one's.
+constexpr USHORT TID_PROGRESS           = 1;      // shows the progress window, then refreshes it
+constexpr USHORT TID_PROGRESS_ALTERNATE = 3;
+constexpr USHORT TID_STOP_GRACE         = 2;      // ends a stopped command that is still running

@@ -21,3 +21,16 @@ extern const USHORT HelpSubtableCount;
 // Registers every resource of the program (menu, accelerators, icon, dialog templates, help
 // tables) as the program module's table; called once before the main frame is created.
 BOOL RegisterProgramResources();
+
+// ---- The progress window's own lines (dialog 1400).
+struct ProgressActionText {
+    USHORT Action;       // ProgressAction
+    const char* Line;    // the first line; %s: the ZIP file
+    const char* One;     // what the count counts: one, and more
+    const char* Many;
+};
+extern const ProgressActionText ProgressActionTexts[];   // the first is for any other command
+extern const USHORT ProgressActionTextCount;
+extern const char ProgressStartingText[];
+extern const char ProgressWritingText[];
+extern const char ProgressStoppingText[];

@@ -4,6 +4,7 @@
 #include "diag.h"
 #include "ids.h"
 #include "pkerror.h"
+#include "progress.h"
 #include "pmwin.h"
 #include "winstate.h"
 
@@ -30,10 +31,16 @@ int ActiveRuns;
 CommandRun* PublishedRun;
 
 // Completion notices that other loops dispatch need no work: each wait reads its own run.
+// The progress window's timers tick here, where no window of its own need exist yet.
 MRESULT RUNNERWNDPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
-    if (msg == WM_COMMANDDONE)
+    switch (msg) {
+    case WM_COMMANDDONE:
         return MRFROMSHORT(0);
+    case WM_TIMER:
+        ProgressTimer(SHORT1FROMMP(mp1));
+        return MRFROMSHORT(0);
+    }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
@@ -66,6 +73,9 @@ void Publish(CommandRun* run)
     OutputLines.Cursor = run->Lines.Cursor;
     run->Lines = OutputLineList{};
     ExitCode = run->Result;
+    // A Stop that came as the command was ending anyway changes nothing: it did its work.
+    BOOL stopped = (run->Stopped.load() && run->Result != 0) || run->Result == ArchiverStoppedCode;
+    CommandStopped = stopped ? run->Action : 0;
     ReleaseRun(PublishedRun);
     PublishedRun = run;
 }
@@ -105,9 +115,11 @@ void WaitForRun(CommandRun* run)
         WinPostMsg(NULLHANDLE, WM_QUIT, MPVOID, MPVOID);
 }
 
-CommandRun* NewRun(const char* comspec)
+CommandRun* NewRun(const char* comspec, USHORT action, ULONG total)
 {
     auto* run = new CommandRun{};
+    run->Action = action;
+    run->Total = total;
     run->Comspec = comspec;
     std::memcpy(run->Line, CommandLine, sizeof run->Line);
     run->Line[PathBufferSize - 1] = '\0';
@@ -119,6 +131,9 @@ CommandRun* NewRun(const char* comspec)
 
 void RunCommand()
 {
+    USHORT action = 0;
+    ULONG total = 0;
+    TakeExpectedProgress(&action, &total);
     if (QuitReceived) {
         PublishNotStarted(ClosingReason);
         return;
@@ -137,7 +152,7 @@ void RunCommand()
     CommandRunning = 1;
     Trace(CommandLine);
     PrepareRunnerWindow();
-    CommandRun* run = NewRun(comspec);
+    CommandRun* run = NewRun(comspec, action, total);
     TID thread = 0;
     // A command thread that cannot start would leave the wait without an end: after the
     // report the command counts as not run, with a nonzero code and the reason as its output.
@@ -145,7 +160,9 @@ void RunCommand()
         ReportInternalError(ModuleCmd, LineThreadNotStarted);
         SetNotStarted(run, "The command could not be started: no thread to run it");
     } else {
+        BeginProgress(run, RunnerWindow);
         WaitForRun(run);
+        EndProgress(run);
     }
     Publish(run);
     CommandRunning = --ActiveRuns > 0;

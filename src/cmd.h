@@ -16,6 +16,9 @@ extern const char TruncationMarker[];     // "\n*** Truncated at 200 lines by VE
 // Exit code of a command that could not be started at all, as the command processor gives
 // for a program it cannot find; the one output line then says why.
 constexpr USHORT CommandNotStartedCode = 127;
+// The archivers' exit code after they were asked to end and tidied up: the command stopped,
+// whoever asked, and left no file half written.
+constexpr USHORT ArchiverStoppedCode = 30;
 
 // One captured line; Text lives in the same allocation, right after the record.
 struct OutputLine {
@@ -24,15 +27,19 @@ struct OutputLine {
 };
 
 // The last command's lines in arrival order: the head and a cursor (the tail while capturing,
-// a walking pointer afterwards).
+// a walking pointer afterwards). The lines are carved from large blocks; Free and End are the
+// room left in the block being filled (null when a new line needs a new block).
 struct OutputLineList {
     OutputLine* Head;
     OutputLine* Cursor;
+    char* Free;
+    char* End;
 };
 extern OutputLineList OutputLines;
 
 void FreeOutputLines(OutputLineList* list);
 void AppendOutputLine(OutputLineList* list, const char* text);
+void AppendOutputLine(OutputLineList* list, const char* text, std::size_t length);
 
 // Turns the bytes of the output pipe into OutputLines: lines end at LF, every CR is dropped,
 // a zero byte is stored as NulSymbol, a line is cut into pieces of OutputLineLimit characters,
@@ -47,6 +54,8 @@ public:
     // End of the output: stores the final line (unless the capture was truncated).
     void Finish();
     bool Truncated() const { return truncated_; }
+    // Lines ended so far (the final line, stored by Finish, is not one of them).
+    int Count() const { return count_; }
 
 private:
     void StoreCharacter(char c);

@@ -6,6 +6,7 @@
 #include "pmdos.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 // The threads write only into their own run; the main thread alone moves the finished run's
@@ -15,18 +16,34 @@ struct CommandRun {
     std::string Comspec;
     char Line[PathBufferSize];
     bool Limit;
+    USHORT Action;                   // what the progress window calls the command
+    ULONG Total;                     // members it works on; 0: not known
     HFILE PipeRead;
     HFILE PipeWrite;
     PID Child;
     std::atomic<bool> ChildStarted;  // Child is valid
     std::atomic<bool> Abandon;       // a WM_QUIT arrived: end the child's tree
+    std::atomic<bool> Stopped;       // the user pressed Stop: end the child's tree
     RAMSEM ChildKnown;               // cleared once the start of the child has been tried
     RAMSEM Done;                     // cleared by the reader as its last action
     USHORT ChildKilled;
     OutputLineList Lines;
+    // What the reader has stored so far, published after each block it reads: the last line
+    // and the number of lines ended. The lines up to Latest may be read by the main thread
+    // while the command runs (never the one after it, whose link the reader may be writing).
+    std::mutex Published;
+    OutputLine* Latest;
+    ULONG LineCount;
     USHORT Result;
     std::atomic<bool> Finished;      // the command thread's last action
 };
+
+// The progress window's part in a command's wait: the timers arrive at the runner's window.
+// The action and total that ExpectProgress named for this command, forgotten once taken.
+void TakeExpectedProgress(USHORT* action, ULONG* total);
+void BeginProgress(CommandRun* run, HWND timerWindow);
+void ProgressTimer(USHORT id);
+void EndProgress(CommandRun* run);
 
 void CommandThread(PVOID argument);
 void ReaderThread(PVOID argument);

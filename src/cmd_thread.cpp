@@ -26,6 +26,14 @@ void KillAtLimit(CommandRun* run)
         CheckDos(DosKillProcess(DKP_PROCESSTREE, run->Child));
 }
 
+// A pointer and a count per block read are all that the progress window costs the reader.
+void Publish(CommandRun* run, const OutputCapture& capture)
+{
+    std::lock_guard<std::mutex> published(run->Published);
+    run->Latest = run->Lines.Cursor;
+    run->LineCount = static_cast<ULONG>(capture.Count());
+}
+
 bool StartChild(CommandRun* run)
 {
     PCSZ arguments[] = {run->Comspec.c_str(), "/C", run->Line, nullptr};
@@ -37,8 +45,8 @@ bool StartChild(CommandRun* run)
         run->ChildStarted.store(true);
     }
     CheckDos(DosSemClear(&run->ChildKnown));
-    // A WM_QUIT that came while the child was being started could not end it yet.
-    if (started == NO_ERROR && run->Abandon.load())
+    // A WM_QUIT or a Stop that came while the child was being started could not end it yet.
+    if (started == NO_ERROR && (run->Abandon.load() || run->Stopped.load()))
         DosKillProcess(DKP_PROCESSTREE, child);
     return started == NO_ERROR;
 }
@@ -128,10 +136,13 @@ void ReaderThread(PVOID argument)
             capture.Finish();
             break;
         }
-        if (!capture.Feed(block, count)) {
+        bool more = capture.Feed(block, count);
+        Publish(run, capture);
+        if (!more) {
             KillAtLimit(run);
             break;
         }
     }
+    Publish(run, capture);
     CheckDos(DosSemClear(&run->Done));
 }

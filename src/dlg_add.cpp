@@ -11,6 +11,7 @@
 #include "options.h"
 #include "pathfit.h"
 #include "pmwin.h"
+#include "progress.h"
 #include "validate.h"
 #include "win.h"
 
@@ -165,6 +166,7 @@ void AddFiles()
         return;
     }
     CopyText(CommandLine, PathBufferSize, line);
+    ExpectProgress(ProgressAdding, 0);
     RunPkzipCommand();
     RefreshListing();
 }

@@ -9,6 +9,7 @@
 #include "ids.h"
 #include "list.h"
 #include "pmwin.h"
+#include "progress.h"
 #include "validate.h"
 
 namespace {
@@ -18,6 +19,10 @@ constexpr USHORT NotifySelected = 1;
 constexpr USHORT NotifyDoubleClicked = 2;
 
 constexpr MemberChoice DeleteChoice = {IDC_DELETE_SELECTED, IDC_DELETE_FILES, IDC_DELETE_SPEC};
+
+// The selected members, for the progress of their deletion; a typed specification may match
+// any number.
+ULONG DeleteTotal;
 
 void InitDelete(HWND hwnd)
 {
@@ -43,6 +48,7 @@ BOOL AppendMembers(const char* members, BOOL listFile)
 void AcceptDelete(HWND hwnd)
 {
     BOOL listFile = IsChecked(hwnd, IDC_DELETE_SELECTED);
+    DeleteTotal = listFile ? CountListedMembers(TRUE, TRUE) : 0;
     if (listFile) {
         if (!WriteListFile(hwnd))
             return;
@@ -107,6 +113,7 @@ void DeleteMembers()
         return;
     if (!ShowProgramDialogAccepted(ClientWindow, DELETEDLGPROC, IDD_DELETE))
         return;
+    ExpectProgress(ProgressDeleting, DeleteTotal);
     RunPkzipCommand();
     DeleteListFile();
     RefreshListing();

@@ -9,6 +9,7 @@
 #include "list.h"
 #include "options.h"
 #include "pmwin.h"
+#include "progress.h"
 #include "win.h"
 
 #include <cstring>
@@ -70,8 +71,10 @@ void AddToChosenZip(const char* text)
         RefreshListing();
         return;
     }
-    if (AppendListFile())
+    if (AppendListFile()) {
+        ExpectProgress(ProgressAdding, 0);
         RunPkzipCommand();
+    }
     DeleteListFile();
     RefreshListing();
     RestoreMainWindow();

@@ -9,6 +9,7 @@
 #include "ids.h"
 #include "options.h"
 #include "pmwin.h"
+#include "progress.h"
 #include "validate.h"
 #include "win.h"
 
@@ -24,6 +25,11 @@ constexpr USHORT NotifySelected = 1;
 constexpr USHORT NotifyDoubleClicked = 2;
 
 constexpr MemberChoice ExtractChoice = {IDC_EXTRACT_SELECTED, IDC_EXTRACT_FILES, IDC_EXTRACT_SPEC};
+
+// The members the chosen extraction works on, for its progress: the listed or the selected
+// ones; a typed specification may match any number. Without pathnames the extractor says
+// nothing about directory members.
+ULONG ExtractTotal;
 
 void InitExtract(HWND hwnd)
 {
@@ -91,6 +97,9 @@ void AcceptExtract(HWND hwnd)
     Options.OverlayNewerOnly = IsChecked(hwnd, IDC_EXTRACT_NEWER);
     Options.UsePathnames = IsChecked(hwnd, IDC_EXTRACT_PATHNAMES);
     BOOL listFile = IsChecked(hwnd, IDC_EXTRACT_SELECTED);
+    ExtractTotal = IsChecked(hwnd, IDC_EXTRACT_FILES)
+                       ? 0
+                       : CountListedMembers(listFile, Options.UsePathnames);
     const char* members = "";
     if (listFile) {
         if (!WriteListFile(hwnd))
@@ -142,6 +151,7 @@ void ExtractMembers()
 {
     if (!ShowProgramDialogAccepted(ClientWindow, EXTRACTDLGPROC, IDD_EXTRACT))
         return;
+    ExpectProgress(ProgressExtracting, ExtractTotal);
     RunPkunzipCommand();
     DeleteListFile();
 }

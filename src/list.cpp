@@ -8,6 +8,7 @@
 #include "options.h"
 #include "pkerror.h"
 #include "pmwin.h"
+#include "progress.h"
 #include "winstate.h"
 
 namespace {
@@ -62,16 +63,24 @@ void ShowFailedListing()
     ListInvalid = 1;
 }
 
-void FillListBox()
+// The list box makes line i from entry i when it shows, measures or hands out that line, so a
+// listing costs no copy of its lines; entry i being line i is what ForEachSelectedEntry needs.
+// A buffer too small for a whole line gets none rather than a cut one.
+void MakeListBoxLine(LONG index, char* buffer, ULONG size, PVOID)
 {
-    static char line[ListLineSize];
-    for (ArchiveEntry* entry = EntryList.Head; entry != nullptr; entry = entry->Next) {
-        FormatListBoxLine(entry, line);
-        LONG index = ListIndex(
-            WinSendMsg(MainListBox, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(line)));
-        if (index == LIT_MEMERROR || index == LIT_ERROR)
-            ReportInternalError(ModuleList, LineInsertRefused);
+    const ArchiveEntry* entry = EntryAt(index);
+    if (size == 0)
+        return;
+    buffer[0] = '\0';
+    if (entry == nullptr)
+        return;
+    if (size >= ListLineSize) {
+        FormatListBoxLine(entry, buffer);
+        return;
     }
+    static char line[ListLineSize];
+    FormatListBoxLine(entry, line);
+    CopyText(buffer, static_cast<int>(size), line);
 }
 
 void ShowListing()
@@ -89,6 +98,12 @@ void ShowListing()
 
 }  // namespace
 
+void FillListBox()
+{
+    if (!PmSetListBoxLines(MainListBox, EntryCount(), MakeListBoxLine, nullptr))
+        ReportInternalError(ModuleList, LineInsertRefused);
+}
+
 const char* SortSwitch(USHORT sortCommand)
 {
     for (const SortSwitchEntry& entry : SortSwitches)
@@ -104,6 +119,7 @@ void RefreshListing()
     if (ZipFileName[0] == '\0')
         return;
     if (ComposeListingCommand()) {
+        ExpectProgress(ProgressListing, 0);
         RunCommand();
         if (ExitCode != 0)
             ShowFailedListing();

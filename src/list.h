@@ -38,6 +38,9 @@ constexpr std::size_t NameColumns = 15;
 
 void ParseListing();
 void FreeEntryList();
+// The number of entries and entry i (null outside the list), in listing order.
+LONG EntryCount();
+ArchiveEntry* EntryAt(LONG index);
 // Formats the list-box line of entry as "%-15s %s %15s %s" does, with the name padded to
 // NameColumns display columns, into line (ListLineSize bytes). A name or directory too long
 // for the line is cut between two characters and ends in "...".
@@ -46,6 +49,8 @@ void FormatListBoxLine(const ArchiveEntry* entry, char* line);
 std::size_t NamePadding(const char* name, std::size_t length);
 
 void RefreshListing();
+// Gives MainListBox one line per entry of EntryList, line i made from entry i.
+void FillListBox();
 // Calls action for each entry whose list-box line is selected, in ascending order.
 void ForEachSelectedEntry(void (*action)(ArchiveEntry* entry));
 // The listing switch for a sort command ("" for none), or nullptr outside the table.

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 ArchiveEntryList EntryList;
 
@@ -19,21 +20,59 @@ constexpr std::size_t RuleLength = 4;
 // is joined in a block of its own size, so no member path is ever cut short.
 constexpr std::size_t WorkingLineSize = OutputLineLimit + 1;
 
-void LowercaseAscii(char* text)
+void LowercaseAscii(char* text, std::size_t length)
 {
-    for (; *text != '\0'; ++text)
-        if (*text >= 'A' && *text <= 'Z')
-            *text = static_cast<char>(*text - 'A' + 'a');
+    for (std::size_t i = 0; i < length; ++i)
+        if (text[i] >= 'A' && text[i] <= 'Z')
+            text[i] = static_cast<char>(text[i] - 'A' + 'a');
 }
 
-char* CopyOf(const char* text, std::size_t length)
+// Entries and their texts are carved one after another from large blocks that are freed
+// together: a listing of a million members would otherwise take three million allocations.
+struct EntryBlock {
+    EntryBlock* Next;
+    std::size_t Size;
+    std::size_t Used;
+};
+constexpr std::size_t EntryBlockSize = 256 * 1024;
+constexpr std::size_t CarveAlignment = alignof(ArchiveEntry);
+
+EntryBlock* Blocks;
+// Entry i of the list, for the list box, which asks for its lines by number.
+std::vector<ArchiveEntry*> EntryIndex;
+
+char* BlockData(EntryBlock* block) { return reinterpret_cast<char*>(block + 1); }
+
+// Room for bytes in the current block, or in a new one; null when none can be had.
+void* Carve(std::size_t bytes)
 {
-    auto* copy = static_cast<char*>(CheckAlloc(std::malloc(length + 1)));
-    if (copy != nullptr) {
-        std::memcpy(copy, text, length);
-        copy[length] = '\0';
+    bytes = (bytes + CarveAlignment - 1) / CarveAlignment * CarveAlignment;
+    if (Blocks == nullptr || Blocks->Size - Blocks->Used < bytes) {
+        std::size_t size = bytes > EntryBlockSize ? bytes : EntryBlockSize;
+        auto* block = static_cast<EntryBlock*>(CheckAlloc(std::malloc(sizeof(EntryBlock) + size)));
+        if (block == nullptr)
+            return nullptr;
+        *block = EntryBlock{Blocks, size, 0};
+        Blocks = block;
     }
-    return copy;
+    void* room = BlockData(Blocks) + Blocks->Used;
+    Blocks->Used += bytes;
+    return room;
+}
+
+char* CopyInto(char* to, const char* text, std::size_t length)
+{
+    std::memcpy(to, text, length);
+    to[length] = '\0';
+    return to;
+}
+
+bool HasUpperAscii(const char* text, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i)
+        if (text[i] >= 'A' && text[i] <= 'Z')
+            return true;
+    return false;
 }
 
 // Copies count columns from column first of a line of the given length; columns the line
@@ -45,53 +84,60 @@ void CopyColumns(const char* line, std::size_t length, std::size_t first, std::s
         to[i] = first + i < length ? line[first + i] : ' ';
 }
 
-void FreeEntry(ArchiveEntry* entry)
+// Where the name begins: after the path's last '\' or '/', at 0 when it has none.
+std::size_t NameStart(const char* path, std::size_t length)
 {
-    std::free(entry->Path);
-    std::free(entry->Name);
-    std::free(entry->Directory);
-    std::free(entry);
+    std::size_t start = length;
+    while (start > 0 && path[start - 1] != '\\' && path[start - 1] != '/')
+        --start;
+    return start;
 }
 
-// Splits the path at its last separator into Directory and Name; false when a copy could
-// not be allocated. A line that does not reach the path column has an empty path: its entry
-// keeps its place in the list (line i stays entry i) and names nothing.
-bool SplitPath(const char* line, std::size_t length, ArchiveEntry* entry)
+void Link(ArchiveEntry* entry)
 {
-    const char* path = length > static_cast<std::size_t>(PathColumn) ? line + PathColumn : "";
-    std::size_t pathLength = std::strlen(path);
-    std::size_t nameStart = pathLength;
-    while (nameStart > 0 && path[nameStart - 1] != '\\' && path[nameStart - 1] != '/')
-        --nameStart;
-    entry->Name = CopyOf(path + nameStart, pathLength - nameStart);
-    entry->Directory = CopyOf(path, nameStart);
-    return entry->Name != nullptr && entry->Directory != nullptr;
-}
-
-// A member whose texts could not be allocated is left out whole, so that every entry in
-// the list (and so every list-box line) names a member.
-void AppendEntry(char* line)
-{
-    auto* entry = static_cast<ArchiveEntry*>(CheckAlloc(std::calloc(1, sizeof(ArchiveEntry))));
-    if (entry == nullptr)
-        return;
-    std::size_t length = std::strlen(line);
-    const char* printed = length > static_cast<std::size_t>(PathColumn) ? line + PathColumn : "";
-    entry->Path = CopyOf(printed, std::strlen(printed));
-    if (Options.LowercaseNames)
-        LowercaseAscii(line);
-    if (entry->Path == nullptr || !SplitPath(line, length, entry)) {
-        FreeEntry(entry);
-        return;
-    }
-    CopyColumns(line, length, DateTimeColumn, DateTimeLength, entry->DateTimeText);
-    CopyColumns(line, length, 0, SizeTextLength, entry->SizeText);
-    entry->SizeText[SizeTextLength] = '\0';
     if (EntryList.Head == nullptr)
         EntryList.Head = entry;
     else
         EntryList.Cursor->Next = entry;
     EntryList.Cursor = entry;
+    EntryIndex.push_back(entry);
+}
+
+// One block holds the record, the path as printed and the directory; the name is the path's
+// tail unless lower-casing changes it, and then a copy of its own. Lower-casing works on the
+// copies, which is what lower-casing the whole line first would give them. A line that does not
+// reach the path column has an empty path: its entry keeps its place in the list (line i stays
+// entry i) and names nothing. A member whose room could not be had is left out whole, so that
+// every entry in the list (and so every list-box line) names a member.
+void AppendEntry(const char* line, std::size_t length)
+{
+    std::size_t pathLength = length > static_cast<std::size_t>(PathColumn) ? length - PathColumn : 0;
+    const char* path = line + (pathLength > 0 ? PathColumn : length);
+    std::size_t nameStart = NameStart(path, pathLength);
+    std::size_t nameLength = pathLength - nameStart;
+    bool lowercase = Options.LowercaseNames != 0;
+    bool nameChanges = lowercase && HasUpperAscii(path + nameStart, nameLength);
+    auto* entry = static_cast<ArchiveEntry*>(
+        Carve(sizeof(ArchiveEntry) + pathLength + 1 + nameStart + 1 + (nameChanges ? nameLength + 1 : 0)));
+    if (entry == nullptr)
+        return;
+    *entry = ArchiveEntry{};
+    char* texts = reinterpret_cast<char*>(entry + 1);
+    entry->Path = CopyInto(texts, path, pathLength);
+    entry->Directory = CopyInto(texts + pathLength + 1, path, nameStart);
+    entry->Name = nameChanges ? CopyInto(entry->Directory + nameStart + 1, path + nameStart, nameLength)
+                              : entry->Path + nameStart;
+    CopyColumns(line, length, DateTimeColumn, DateTimeLength, entry->DateTimeText);
+    CopyColumns(line, length, 0, SizeTextLength, entry->SizeText);
+    entry->SizeText[SizeTextLength] = '\0';
+    if (lowercase) {
+        LowercaseAscii(entry->Directory, nameStart);
+        if (nameChanges)
+            LowercaseAscii(entry->Name, nameLength);
+        LowercaseAscii(entry->SizeText, SizeTextLength);
+        LowercaseAscii(entry->DateTimeText, DateTimeLength);
+    }
+    Link(entry);
 }
 
 // The reader cuts a line into pieces of OutputLineLimit characters and stores the rest (empty
@@ -138,7 +184,12 @@ void SkipPieces()
 // the working line is joined in a block of its own (left out only when that cannot be had).
 void AppendMemberAtCursor(char* working)
 {
-    std::size_t length = JoinedLength(OutputLines.Cursor);
+    std::size_t length = std::strlen(OutputLines.Cursor->Text);
+    if (length != OutputLineLimit || OutputLines.Cursor->Next == nullptr) {
+        AppendEntry(OutputLines.Cursor->Text, length);
+        return;
+    }
+    length = JoinedLength(OutputLines.Cursor);
     char* line = working;
     if (length >= WorkingLineSize)
         line = static_cast<char*>(CheckAlloc(std::malloc(length + 1)));
@@ -147,7 +198,7 @@ void AppendMemberAtCursor(char* working)
         return;
     }
     JoinPieces(line);
-    AppendEntry(line);
+    AppendEntry(line, length);
     if (line != working)
         std::free(line);
 }
@@ -156,14 +207,24 @@ void AppendMemberAtCursor(char* working)
 
 void FreeEntryList()
 {
-    ArchiveEntry* entry = EntryList.Head;
-    while (entry != nullptr) {
-        ArchiveEntry* next = entry->Next;
-        FreeEntry(entry);
-        entry = next;
+    while (Blocks != nullptr) {
+        EntryBlock* next = Blocks->Next;
+        std::free(Blocks);
+        Blocks = next;
     }
+    std::vector<ArchiveEntry*>().swap(EntryIndex);
     EntryList.Head = nullptr;
     EntryList.Cursor = nullptr;
+}
+
+LONG EntryCount()
+{
+    return static_cast<LONG>(EntryIndex.size());
+}
+
+ArchiveEntry* EntryAt(LONG index)
+{
+    return index >= 0 && index < EntryCount() ? EntryIndex[static_cast<std::size_t>(index)] : nullptr;
 }
 
 // A rule is known by its first characters, which always stand in a line's first piece; the

@@ -3,7 +3,10 @@
 
 #include "cmd.h"
 #include "dlg.h"
+#include "diag.h"
 #include "globals.h"
+#include "progress.h"
+#include "winstate.h"
 
 #include <cstdio>
 
@@ -59,12 +62,42 @@ void FormatExitCodeText(const ExitCodeEntry* table, USHORT code, char* buffer, i
     std::snprintf(buffer, size, "Unknown error %d", static_cast<int>(code));
 }
 
+// What a stopped command left behind, in the user's words: the archivers never leave a file
+// half written, and after adding or deleting the list is read again.
+struct StoppedText {
+    USHORT Action;
+    const char* Text;
+};
+
+const StoppedText StoppedTexts[] = {
+    {ProgressAdding, "Stopped.\nThe list shows what the ZIP file holds now."},
+    {ProgressDeleting, "Stopped.\nThe list shows what the ZIP file holds now."},
+    {ProgressExtracting, "Stopped.\nEvery file extracted before the stop is complete."},
+    {ProgressListing, "Stopped.\nThe list of the ZIP file was not read."},
+};
+
+void ReportStopped()
+{
+    const char* text = "Stopped.";
+    for (const StoppedText& stopped : StoppedTexts)
+        if (stopped.Action == CommandStopped)
+            text = stopped.Text;
+    Trace(text);
+    ClearBusy();
+    ShowMessage(text, ClientWindow, MB_OK | MB_ICONASTERISK);
+}
+
 // Once the user has closed the program during a command, the killed command's code is not
-// explained: a dialog then would only hold up the ending.
+// explained: a dialog then would only hold up the ending. A command the user stopped has no
+// failure to explain, whatever code it ended with.
 void ReportExitCode(const ExitCodeEntry* table)
 {
     if (QuitReceived)
         return;
+    if (CommandStopped) {
+        ReportStopped();
+        return;
+    }
     FormatExitCodeText(table, ExitCode, MessageBuffer, PathBufferSize);
     ShowErrorDialog(MessageBuffer);
 }

@@ -20,3 +20,6 @@ void FormatExitCodeText(const ExitCodeEntry* table, USHORT code, char* buffer, i
 void ReportExitCode(const ExitCodeEntry* table);
 void ReportPkzipError();
 void ReportPkunzipError();
+// In place of the explanation when the user stopped the command: that it stopped and what
+// that left; leaves the busy state, as the Error dialog does.
+void ReportStopped();

@@ -6,6 +6,7 @@
 #include "globals.h"
 #include "ids.h"
 #include "pmwin.h"
+#include "progress.h"
 #include "winstate.h"
 
 namespace {
@@ -53,9 +54,11 @@ void RunView()
     if (!ComposeViewCommand()) {
         ReportCommandTooLong(ClientWindow);
     } else {
+        ExpectProgress(ProgressViewing, 1);
         RunPkunzipCommand();
-        // A quit that came during the command ends the program; no window is opened for it.
-        if (!QuitReceived)
+        // A quit that came during the command ends the program, and a view the user stopped
+        // is not wanted any more: no window is opened for either.
+        if (!QuitReceived && !CommandStopped)
             ShowViewWindow();
     }
     LimitOutput = LastOutputForm;

@@ -8,6 +8,7 @@
 #include "ids.h"
 #include "list.h"
 #include "options.h"
+#include "progress.h"
 #include "winstate.h"
 
 #include <string>
@@ -116,6 +117,7 @@ BOOL RunNextView(HWND dialog)
         ReportCommandTooLong(dialog);
         return FALSE;
     }
+    ExpectProgress(ProgressViewing, 1);
     RunPkunzipCommand();
     return TRUE;
 }

@@ -48,14 +48,14 @@ void CloseZip()
     UpdateButtons();
 }
 
-// Every line one by one, drawn once at the end.
+// Every line, drawn once at the end. The list box selects the whole range in one step, as
+// one LM_SELECTITEM per line would, without 100,000 messages for a long listing.
 void SelectEveryLine(BOOL select)
 {
     LONG count = SLONGFROMMR(WinSendMsg(MainListBox, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
     if (!WinEnableWindowUpdate(MainListBox, FALSE))
         ReportPmFailure(ModuleWin, LineSelectUpdatesOff);
-    for (LONG index = 0; index < count; ++index)
-        WinSendMsg(MainListBox, LM_SELECTITEM, MPFROMLONG(index), MPFROMSHORT(select));
+    PmSelectListBoxRange(MainListBox, 0, count - 1, select);
     if (!WinEnableWindowUpdate(MainListBox, TRUE))
         ReportPmFailure(ModuleWin, LineSelectUpdatesOn);
 }

@@ -17,7 +17,8 @@ constexpr const char* kUsageText =
     "Runs one program with the words of the line as its arguments. Words are separated by blanks\n"
     "and tabs; double quotes group a stretch (\"\" inside one is a quote). Nothing else has a\n"
     "meaning: no wildcards, variables, redirection or command separators. The program is found by\n"
-    "its path or in the PATH directories (never the current directory).\n";
+    "its path or in the PATH directories (never the current directory). SIGTERM, SIGINT and SIGHUP\n"
+    "are passed on to the program, and cmd exits with its result.\n";
 
 bool IsSwitch(const char* arg) { return strcasecmp(arg, "/C") == 0; }
 

@@ -2,13 +2,13 @@
 #include "archive.h"
 
 #include "cdscan.h"
+#include "mapping.h"
 #include "report.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +100,7 @@ Failure ClassifyZipError(zip_error_t* error, bool writing) {
       return Failure::Unsupported;
     case ZIP_ER_MEMORY: return Failure::NoMemory;
     case ZIP_ER_RDONLY: return Failure::ReadOnly;
+    case ZIP_ER_CANCELLED: return Failure::Stopped;
     case ZIP_ER_WRITE: case ZIP_ER_CLOSE: case ZIP_ER_RENAME: case ZIP_ER_TMPOPEN: case ZIP_ER_REMOVE:
       return ClassifySystemError(zip_error_code_system(error), true);
     case ZIP_ER_OPEN: case ZIP_ER_READ: case ZIP_ER_SEEK: case ZIP_ER_TELL:
@@ -136,20 +137,13 @@ int OpenFromMapping(void* data, size_t size, zip_t*& za) {
 
 // True when libzip refused path only for names flagged as UTF-8 that hold control characters.
 bool OnlyNamesRefused(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st {};
-  void* data = MAP_FAILED;
-  if (fstat(fd, &st) == 0 && st.st_size > 0)
-    data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
-  close(fd);
-  if (data == MAP_FAILED) return false;
-  const size_t size = static_cast<size_t>(st.st_size);
-  bool only = ClearRefusedUtf8Flags(path, static_cast<unsigned char*>(data), size) > 0;
+  MappedFile file;
+  if (!file.Map(path) || !file.MakeWritable()) return false;
+  const Bytes data = file.Data();
+  bool only = ClearRefusedUtf8Flags(file.WritableData(), data.size()) > 0;
   zip_t* za = nullptr;
-  if (only) only = OpenFromMapping(data, size, za) == ZIP_ER_OK;
+  if (only) only = OpenFromMapping(file.WritableData(), data.size(), za) == ZIP_ER_OK;
   if (za != nullptr) zip_discard(za);
-  munmap(data, size);
   return only;
 }
 
@@ -184,46 +178,32 @@ void OnBusError(int) {
   _exit(2);
 }
 
-Failure MapFile(const std::string& path, void*& data, size_t& size, std::string& why) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    why = SystemText(errno);
-    return ClassifySystemError(errno, false);
-  }
-  struct stat st {};
-  data = MAP_FAILED;
-  if (fstat(fd, &st) == 0 && st.st_size > 0) {
-    size = static_cast<size_t>(st.st_size);
-    data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-  }
-  const int err = errno;
-  close(fd);
-  if (data != MAP_FAILED) return Failure::None;
-  data = nullptr;
-  why = SystemText(err);
-  return Failure::ReadFailed;
-}
-
 }  // namespace
 
 ArchiveHandle::~ArchiveHandle() {
   if (za_ != nullptr) zip_discard(za_);
-  if (mapping_ != nullptr) munmap(mapping_, mappingSize_);
+}
+
+Failure MapArchive(const std::string& path, ArchiveHandle& archive, std::string& why) {
+  if (Failure kind = CheckFileKind(path, why); kind != Failure::None) return kind;
+  if (!archive.Mapping().Map(path)) {
+    why = SystemText(errno);
+    return ClassifySystemError(errno, false);
+  }
+  std::signal(SIGBUS, OnBusError);
+  return Failure::None;
 }
 
 Failure OpenArchiveForReading(const std::string& path, ArchiveHandle& archive, std::string& why) {
-  if (Failure kind = CheckFileKind(path, why); kind != Failure::None) return kind;
-  void* data = nullptr;
-  size_t size = 0;
-  if (access(path.c_str(), F_OK) != 0 || MapFile(path, data, size, why) != Failure::None)
+  MappedFile& mapping = archive.Mapping();
+  if (!mapping.Mapped() && MapArchive(path, archive, why) != Failure::None)
     return OpenArchive(path, ZIP_RDONLY, archive.Get(), why);  // libzip tells why, as usual
-  archive.KeepMapping(data, size);
-  std::signal(SIGBUS, OnBusError);
-  int code = OpenFromMapping(data, size, archive.Get());
+  const Bytes data = mapping.Data();
+  void* bytes = const_cast<unsigned char*>(data.data());
+  int code = OpenFromMapping(bytes, data.size(), archive.Get());
   // The mapping is private: clearing flags in it copies the touched pages and leaves the file as it is.
-  if (code == ZIP_ER_INCONS && mprotect(data, size, PROT_READ | PROT_WRITE) == 0 &&
-      ClearRefusedUtf8Flags(path, static_cast<unsigned char*>(data), size) > 0)
-    code = OpenFromMapping(data, size, archive.Get());
+  if (code == ZIP_ER_INCONS && mapping.MakeWritable() && ClearRefusedUtf8Flags(mapping.WritableData(), data.size()) > 0)
+    code = OpenFromMapping(bytes, data.size(), archive.Get());
   return code == ZIP_ER_OK ? Failure::None : Explain(path, code, why);
 }
 

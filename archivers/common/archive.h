@@ -1,6 +1,8 @@
 // Opening a ZIP file through libzip and sorting every failure into the classes the exit codes use.
 #pragma once
 
+#include "mapping.h"
+
 #include <string>
 #include <zip.h>
 
@@ -18,6 +20,7 @@ enum class Failure {
   ReadOnly,     // the ZIP file or its directory cannot be written
   ReadFailed,
   WriteFailed,
+  Stopped,      // a stop was requested (stop.h); nothing was changed
 };
 
 // Classifies a libzip error; writing tells how to read permission errors of the system.
@@ -29,7 +32,7 @@ Failure ClassifySystemError(int err, bool writing);
 Failure OpenArchive(const std::string& path, int flags, zip_t*& za, std::string& why);
 
 // Owns an open archive and discards it (no commit) unless released; for an archive opened for
-// reading only, also the mapping of the file that libzip reads from.
+// reading only, also the mapping of the file (which libzip reads from, and our own reading too).
 class ArchiveHandle {
  public:
   ArchiveHandle() = default;
@@ -38,16 +41,19 @@ class ArchiveHandle {
   ArchiveHandle& operator=(const ArchiveHandle&) = delete;
   zip_t*& Get() { return za_; }
   zip_t* Release() { zip_t* za = za_; za_ = nullptr; return za; }
-  void KeepMapping(void* data, size_t size) { mapping_ = data; mappingSize_ = size; }
+  MappedFile& Mapping() { return mapping_; }
 
  private:
+  MappedFile mapping_;  // declared first: it must outlive libzip's use of it
   zip_t* za_ = nullptr;
-  void* mapping_ = nullptr;
-  size_t mappingSize_ = 0;
 };
 
-// Opens path for reading only, libzip reading from a memory mapping of the file: members are
-// then read without a seek and a read per member, which matters for 100,000 small ones.
+// Maps path for reading after checking that it can be an archive at all.
+Failure MapArchive(const std::string& path, ArchiveHandle& archive, std::string& why);
+
+// Opens path for reading only, libzip reading from a memory mapping of the file (made here unless
+// MapArchive made it): members are then read without a seek and a read per member, which matters
+// for 100,000 small ones.
 Failure OpenArchiveForReading(const std::string& path, ArchiveHandle& archive, std::string& why);
 
 std::string ZipErrorText(zip_error_t* error);

@@ -1,12 +1,12 @@
-// Locating and walking the central directory (with ZIP64 end records).
+// End records, central directory entries and local headers read from the bytes of a ZIP file.
 #include "cdscan.h"
 
+#include "cp437.h"
 #include "names.h"
 
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstring>
+#include <zlib.h>
 
 namespace arch {
 
@@ -16,100 +16,185 @@ constexpr std::uint32_t kEndSignature = 0x06054b50;
 constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
 constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr size_t kEndSize = 22;
-constexpr size_t kZip64LocatorSize = 20;
-constexpr size_t kZip64EndSize = 56;
-constexpr size_t kCentralSize = 46;
-constexpr size_t kMaxComment = 0xFFFF;
+constexpr std::uint32_t kLocalSignature = 0x04034b50;
+constexpr std::size_t kEndSize = 22;
+constexpr std::size_t kZip64LocatorSize = 20;
+constexpr std::size_t kZip64EndSize = 56;
+constexpr std::size_t kCentralSize = 46;
+constexpr std::size_t kLocalSize = 30;
+constexpr std::size_t kMaxComment = 0xFFFF;
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
-constexpr std::uint64_t kMaxDirectorySize = std::uint64_t{1} << 32;
+constexpr std::uint16_t kUnicodePathId = 0x7075;
+constexpr std::uint8_t kUnicodePathVersion = 1;
+constexpr std::size_t kUnicodePathHead = 5;  // version and the CRC-32 of the stored name
 constexpr std::uint16_t kUtf8Flag = 0x0800;
+constexpr std::uint16_t kStrongEncryptionFlag = 0x0040;
+constexpr std::uint16_t kAesMethod = 99;
+constexpr std::uint16_t kMax16 = 0xFFFF;
+constexpr std::uint32_t kMax32 = 0xFFFFFFFF;
 
 std::uint16_t Get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t Get32(const unsigned char* p) { return Get16(p) | (static_cast<std::uint32_t>(Get16(p + 2)) << 16); }
 std::uint64_t Get64(const unsigned char* p) { return Get32(p) | (static_cast<std::uint64_t>(Get32(p + 4)) << 32); }
 
-bool ReadAt(int fd, std::uint64_t offset, size_t length, std::vector<unsigned char>& data) {
-  data.resize(length);
-  size_t done = 0;
-  while (done < length) {
-    const ssize_t n = pread(fd, data.data() + done, length - done, static_cast<off_t>(offset + done));
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
+// True when length bytes from offset lie inside file, without overflowing.
+bool Fits(Bytes file, std::uint64_t offset, std::uint64_t length) {
+  return offset <= file.size() && length <= file.size() - offset;
+}
+
+std::string_view View(const unsigned char* p, std::size_t length) {
+  return std::string_view(reinterpret_cast<const char*>(p), length);
+}
+
+// ---- strict reading ----
+
+bool ReadZip64End(Bytes file, std::size_t endAt, DirectoryPlace& place) {
+  const unsigned char* locator = file.data() + endAt - kZip64LocatorSize;
+  const std::uint64_t at = Get64(locator + 8);
+  if (Get32(locator + 4) != 0 || Get32(locator + 16) > 1) return false;
+  if (at > endAt - kZip64LocatorSize || endAt - kZip64LocatorSize - at < kZip64EndSize) return false;
+  const unsigned char* z = file.data() + at;
+  if (Get32(z) != kZip64EndSignature || Get32(z + 16) != 0 || Get32(z + 20) != 0 || Get64(z + 24) != Get64(z + 32))
+    return false;
+  place = DirectoryPlace{Get64(z + 32), Get64(z + 48), Get64(z + 40), at};
+  return true;
+}
+
+// The directory an end record at endAt describes; false when it cannot be taken as it stands.
+bool ReadEnd(Bytes file, std::size_t endAt, DirectoryPlace& place) {
+  const unsigned char* e = file.data() + endAt;
+  const std::uint16_t disk = Get16(e + 4), directoryDisk = Get16(e + 6), onDisk = Get16(e + 8), count = Get16(e + 10);
+  const std::uint32_t size = Get32(e + 12), offset = Get32(e + 16);
+  const bool located = endAt >= kZip64LocatorSize && Get32(e - kZip64LocatorSize) == kZip64LocatorSignature;
+  if (located) {
+    if (!ReadZip64End(file, endAt, place)) return false;
+    // Every plain value must agree with the ZIP64 one, or be the mark that sends a reader there.
+    if ((disk != 0 && disk != kMax16) || (directoryDisk != 0 && directoryDisk != kMax16) ||
+        (count != kMax16 && count != place.count) || (onDisk != kMax16 && onDisk != place.count) ||
+        (size != kMax32 && size != place.size) || (offset != kMax32 && offset != place.offset))
+      return false;
+  } else {
+    if (disk != 0 || directoryDisk != 0 || onDisk != count) return false;
+    if (count == kMax16 || size == kMax32 || offset == kMax32) return false;
+    place = DirectoryPlace{count, offset, size, endAt};
   }
+  return place.size <= place.endOffset && place.offset <= place.endOffset - place.size &&
+         place.count <= place.size / kCentralSize;
+}
+
+// Extra fields must tile their space exactly (a few zero bytes of padding at the end allowed).
+bool ExtraFieldsWellFormed(const unsigned char* p, std::size_t length) {
+  std::size_t pos = 0;
+  while (length - pos >= 4) {
+    const std::size_t size = Get16(p + pos + 2);
+    if (size > length - pos - 4) return false;
+    pos += 4 + size;
+  }
+  for (; pos < length; ++pos)
+    if (p[pos] != 0) return false;
   return true;
 }
 
-struct Directory {
-  std::uint64_t count = 0, size = 0, offset = 0, endOffset = 0;
-};
+// The first extra field with id, or false.
+bool FindExtra(const unsigned char* p, std::size_t length, std::uint16_t id, const unsigned char*& field,
+               std::size_t& size) {
+  for (std::size_t pos = 0; length - pos >= 4;) {
+    size = Get16(p + pos + 2);
+    if (Get16(p + pos) == id) {
+      field = p + pos + 4;
+      return true;
+    }
+    pos += 4 + size;
+  }
+  return false;
+}
 
-bool ReadZip64End(int fd, std::uint64_t locatorOffset, Directory& dir) {
-  std::vector<unsigned char> data;
-  if (!ReadAt(fd, locatorOffset, kZip64LocatorSize, data) || Get32(data.data()) != kZip64LocatorSignature) return false;
-  const std::uint64_t endOffset = Get64(data.data() + 8);
-  if (!ReadAt(fd, endOffset, kZip64EndSize, data) || Get32(data.data()) != kZip64EndSignature) return false;
-  dir.count = Get64(data.data() + 32);
-  dir.size = Get64(data.data() + 40);
-  dir.offset = Get64(data.data() + 48);
-  dir.endOffset = endOffset;
+// Replaces the values the fixed fields mark as too large by those of the ZIP64 field, which must
+// hold exactly them, in their fixed order.
+bool ApplyZip64(const unsigned char* extra, std::size_t extraLength, std::uint16_t& disk, CentralEntry& entry) {
+  const bool needSize = entry.size == kMax32, needComp = entry.compSize == kMax32;
+  const bool needOffset = entry.localOffset == kMax32, needDisk = disk == kMax16;
+  if (!needSize && !needComp && !needOffset && !needDisk) return true;
+  const unsigned char* field = nullptr;
+  std::size_t size = 0;
+  if (!FindExtra(extra, extraLength, kZip64ExtraId, field, size)) return false;
+  const std::size_t wanted = 8 * (needSize + needComp + needOffset) + 4 * needDisk;
+  if (size != wanted) return false;
+  if (needSize) entry.size = Get64(field), field += 8;
+  if (needComp) entry.compSize = Get64(field), field += 8;
+  if (needOffset) entry.localOffset = Get64(field), field += 8;
+  if (needDisk) disk = Get32(field) > kMax16 ? kMax16 : static_cast<std::uint16_t>(Get32(field));
   return true;
 }
 
-bool FindDirectory(int fd, std::uint64_t fileSize, Directory& dir) {
-  if (fileSize < kEndSize) return false;
-  const size_t tail = static_cast<size_t>(std::min<std::uint64_t>(fileSize, kEndSize + kMaxComment));
-  std::vector<unsigned char> data;
-  if (!ReadAt(fd, fileSize - tail, tail, data)) return false;
-  for (size_t i = tail - kEndSize + 1; i-- > 0;) {
-    const unsigned char* end = data.data() + i;
+// An Info-ZIP Unicode path field replaces the name when it was made for exactly this stored name
+// and holds UTF-8.
+std::string_view UnicodeName(const unsigned char* extra, std::size_t extraLength, std::string_view name) {
+  const unsigned char* field = nullptr;
+  std::size_t size = 0;
+  if (!FindExtra(extra, extraLength, kUnicodePathId, field, size) || size <= kUnicodePathHead) return {};
+  if (field[0] != kUnicodePathVersion) return {};
+  const auto crc = crc32(0, reinterpret_cast<const Bytef*>(name.data()), static_cast<uInt>(name.size()));
+  if (Get32(field + 1) != crc) return {};
+  const std::string_view text = View(field + kUnicodePathHead, size - kUnicodePathHead);
+  return ReadsAsUtf8(text) && text.find('\0') == std::string_view::npos ? text : std::string_view();
+}
+
+// ---- loose reading, for what libzip has already opened ----
+
+bool LooseFind(Bytes file, DirectoryPlace& place) {
+  if (file.size() < kEndSize) return false;
+  const std::size_t tail = std::min<std::size_t>(file.size(), kEndSize + kMaxComment);
+  for (std::size_t i = file.size() - kEndSize + 1; i-- > file.size() - tail;) {
+    const unsigned char* end = file.data() + i;
     if (Get32(end) != kEndSignature) continue;
-    const std::uint64_t endOffset = fileSize - tail + i;
-    dir.count = Get16(end + 10);
-    dir.size = Get32(end + 12);
-    dir.offset = Get32(end + 16);
-    dir.endOffset = endOffset;
-    const bool needs64 = dir.count == 0xFFFF || dir.size == 0xFFFFFFFF || dir.offset == 0xFFFFFFFF;
-    if (endOffset >= kZip64LocatorSize && ReadZip64End(fd, endOffset - kZip64LocatorSize, dir)) return true;
+    place = DirectoryPlace{Get16(end + 10), Get32(end + 16), Get32(end + 12), i};
+    const bool needs64 = place.count == kMax16 || place.size == kMax32 || place.offset == kMax32;
+    DirectoryPlace wide;
+    if (i >= kZip64LocatorSize && Get32(end - kZip64LocatorSize) == kZip64LocatorSignature &&
+        ReadZip64End(file, i, wide)) {
+      place = wide;
+      return true;
+    }
     return !needs64;
   }
   return false;
 }
 
 // The compressed size from a ZIP64 extra field when the fixed field overflowed.
-std::uint64_t Zip64CompSize(const unsigned char* extra, size_t length, bool uncompInExtra) {
-  for (size_t pos = 0; pos + 4 <= length;) {
-    const std::uint16_t id = Get16(extra + pos);
-    const std::uint16_t size = Get16(extra + pos + 2);
-    if (pos + 4 + size > length) break;
-    const size_t at = uncompInExtra ? 8 : 0;
-    if (id == kZip64ExtraId && size >= at + 8) return Get64(extra + pos + 4 + at);
-    pos += 4 + size;
-  }
-  return 0xFFFFFFFF;
+std::uint64_t Zip64CompSize(const unsigned char* extra, std::size_t length, bool uncompInExtra) {
+  const unsigned char* field = nullptr;
+  std::size_t size = 0;
+  const std::size_t at = uncompInExtra ? 8 : 0;
+  if (!ExtraFieldsWellFormed(extra, length) || !FindExtra(extra, length, kZip64ExtraId, field, size) || size < at + 8)
+    return kMax32;
+  return Get64(field + at);
 }
 
-bool WalkDirectory(const std::vector<unsigned char>& data, std::uint64_t count, std::vector<RawEntry>& entries) {
+bool LooseWalk(Bytes file, std::uint64_t offset, std::uint64_t count, std::vector<RawEntry>& entries) {
   entries.clear();
-  entries.reserve(count);
-  size_t pos = 0;
-  for (std::uint64_t i = 0; i < count; ++i) {
-    if (pos + kCentralSize > data.size()) return false;
-    const unsigned char* e = data.data() + pos;
-    if (Get32(e) != kCentralSignature) return false;
-    const size_t nameLength = Get16(e + 28), extraLength = Get16(e + 30), commentLength = Get16(e + 32);
-    if (pos + kCentralSize + nameLength + extraLength + commentLength > data.size()) return false;
+  for (std::uint64_t i = 0, pos = offset; i < count; ++i) {
+    if (!Fits(file, pos, kCentralSize) || Get32(file.data() + pos) != kCentralSignature) return false;
+    const unsigned char* e = file.data() + pos;
+    const std::size_t nameLength = Get16(e + 28), extraLength = Get16(e + 30), commentLength = Get16(e + 32);
+    if (!Fits(file, pos, kCentralSize + nameLength + extraLength + commentLength)) return false;
     RawEntry entry;
     entry.flags = Get16(e + 8);
     entry.dosTime = (static_cast<std::uint32_t>(Get16(e + 14)) << 16) | Get16(e + 12);
     entry.crc = Get32(e + 16);
     entry.compSize = Get32(e + 20);
-    if (entry.compSize == 0xFFFFFFFF)
-      entry.compSize = Zip64CompSize(e + kCentralSize + nameLength, extraLength, Get32(e + 24) == 0xFFFFFFFF);
+    if (entry.compSize == kMax32)
+      entry.compSize = Zip64CompSize(e + kCentralSize + nameLength, extraLength, Get32(e + 24) == kMax32);
     entries.push_back(entry);
     pos += kCentralSize + nameLength + extraLength + commentLength;
   }
   return true;
+}
+
+// Data in front of the archive (a self-extractor) shifts every offset by the same amount.
+std::uint64_t Shift(const DirectoryPlace& place) {
+  const std::uint64_t start = place.endOffset - std::min(place.size, place.endOffset);
+  return start - std::min(place.offset, start);
 }
 
 // What libzip accepts in a name flagged as UTF-8: valid UTF-8 whose only control characters are
@@ -120,16 +205,16 @@ bool AcceptedAsUtf8(std::string_view name) {
   return IsValidUtf8(name);
 }
 
-// Walks count entries from offset in data, clearing refused flags; false when no walk fits.
+// Walks count entries from offset, clearing refused flags; false when no walk fits.
 bool ClearFlagsFrom(unsigned char* data, std::uint64_t size, std::uint64_t offset, std::uint64_t count,
                     std::uint64_t& cleared) {
+  const Bytes file(data, size);
   for (std::uint64_t i = 0, pos = offset; i < count; ++i) {
-    if (pos > size || size - pos < kCentralSize || Get32(data + pos) != kCentralSignature) return false;
+    if (!Fits(file, pos, kCentralSize) || Get32(data + pos) != kCentralSignature) return false;
     unsigned char* e = data + pos;
-    const size_t nameLength = Get16(e + 28), extraLength = Get16(e + 30), commentLength = Get16(e + 32);
-    if (size - pos - kCentralSize < nameLength) return false;
-    const std::string_view name(reinterpret_cast<const char*>(e + kCentralSize), nameLength);
-    if ((Get16(e + 8) & kUtf8Flag) != 0 && !AcceptedAsUtf8(name)) {
+    const std::size_t nameLength = Get16(e + 28), extraLength = Get16(e + 30), commentLength = Get16(e + 32);
+    if (!Fits(file, pos + kCentralSize, nameLength)) return false;
+    if ((Get16(e + 8) & kUtf8Flag) != 0 && !AcceptedAsUtf8(View(e + kCentralSize, nameLength))) {
       e[9] = static_cast<unsigned char>(e[9] & ~(kUtf8Flag >> 8));
       ++cleared;
     }
@@ -140,38 +225,94 @@ bool ClearFlagsFrom(unsigned char* data, std::uint64_t size, std::uint64_t offse
 
 }  // namespace
 
-std::uint64_t ClearRefusedUtf8Flags(const std::string& path, unsigned char* data, std::uint64_t size) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  Directory dir;
-  const bool found = FindDirectory(fd, size, dir) && dir.size <= dir.endOffset;
-  close(fd);
-  std::uint64_t cleared = 0;
-  if (!found || ClearFlagsFrom(data, size, dir.offset, dir.count, cleared)) return cleared;
-  // Data in front of the archive (a self-extractor) shifts every offset by the same amount.
-  const std::uint64_t shift = dir.endOffset - dir.size - std::min(dir.offset, dir.endOffset - dir.size);
-  cleared = 0;
-  if (shift != 0) ClearFlagsFrom(data, size, dir.offset + shift, dir.count, cleared);
-  return cleared;
+DirectoryWalk::DirectoryWalk(Bytes file, const DirectoryPlace& place)
+    : directory_(Fits(file, place.offset, place.size) ? file.subspan(place.offset, place.size) : Bytes()),
+      left_(place.count), failed_(!Fits(file, place.offset, place.size)) {}
+
+bool DirectoryWalk::Next(CentralEntry& entry) {
+  if (failed_ || left_ == 0) return false;
+  failed_ = true;  // until the entry has been read whole
+  if (directory_.size() - pos_ < kCentralSize) return false;
+  const unsigned char* e = directory_.data() + pos_;
+  if (Get32(e) != kCentralSignature) return false;
+  const std::size_t nameLength = Get16(e + 28), extraLength = Get16(e + 30), commentLength = Get16(e + 32);
+  if (directory_.size() - pos_ - kCentralSize < nameLength + extraLength + commentLength) return false;
+  const unsigned char* extra = e + kCentralSize + nameLength;
+  entry.madeBy = Get16(e + 4);
+  entry.flags = Get16(e + 8);
+  entry.method = Get16(e + 10);
+  entry.dosTime = (static_cast<std::uint32_t>(Get16(e + 14)) << 16) | Get16(e + 12);
+  entry.crc = Get32(e + 16);
+  entry.compSize = Get32(e + 20);
+  entry.size = Get32(e + 24);
+  entry.externalAttributes = Get32(e + 38);
+  entry.localOffset = Get32(e + 42);
+  entry.name = View(e + kCentralSize, nameLength);
+  std::uint16_t disk = Get16(e + 34);
+  // Encryption schemes whose fields libzip reinterprets are left to it, as are names with NUL.
+  if (entry.method == kAesMethod || (entry.flags & kStrongEncryptionFlag) != 0) return false;
+  if (entry.name.find('\0') != std::string_view::npos) return false;
+  if (!ExtraFieldsWellFormed(extra, extraLength) || !ApplyZip64(extra, extraLength, disk, entry) || disk != 0)
+    return false;
+  const std::string_view comment = View(extra + extraLength, commentLength);
+  if ((entry.flags & kUtf8Flag) != 0 && !ReadsAsUtf8(comment)) return false;
+  entry.unicodeName = UnicodeName(extra, extraLength, entry.name);
+  pos_ += kCentralSize + nameLength + extraLength + commentLength;
+  --left_;
+  failed_ = false;
+  return true;
 }
 
-bool ScanCentralDirectory(const std::string& path, std::uint64_t expectedCount, std::vector<RawEntry>& entries) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  Directory dir;
-  bool ok = fstat(fd, &st) == 0 && FindDirectory(fd, static_cast<std::uint64_t>(st.st_size), dir) &&
-            dir.count == expectedCount && dir.size < kMaxDirectorySize && dir.size <= dir.endOffset;
-  if (ok) {
-    // Data in front of the archive (a self-extractor) shifts every offset by the same amount.
-    const std::uint64_t shift = dir.endOffset - dir.size - std::min(dir.offset, dir.endOffset - dir.size);
-    std::vector<unsigned char> data;
-    ok = (ReadAt(fd, dir.offset, static_cast<size_t>(dir.size), data) && WalkDirectory(data, dir.count, entries)) ||
-         (shift != 0 && ReadAt(fd, dir.offset + shift, static_cast<size_t>(dir.size), data) &&
-          WalkDirectory(data, dir.count, entries));
+bool CheckDirectory(Bytes file, const DirectoryPlace& place) {
+  DirectoryWalk walk(file, place);
+  CentralEntry entry;
+  while (walk.Next(entry)) {
   }
-  close(fd);
-  return ok;
+  return walk.Complete();
+}
+
+bool LocateDirectory(Bytes file, DirectoryPlace& place) {
+  if (file.size() < kEndSize) return false;
+  const std::size_t tail = std::min<std::size_t>(file.size(), kEndSize + kMaxComment);
+  int found = 0;
+  for (std::size_t i = file.size() - kEndSize + 1; i-- > file.size() - tail;) {
+    const unsigned char* end = file.data() + i;
+    if (Get32(end) != kEndSignature || Get16(end + 20) > file.size() - i - kEndSize) continue;
+    DirectoryPlace candidate;
+    if (!ReadEnd(file, i, candidate) || !CheckDirectory(file, candidate)) continue;
+    if (++found > 1) return false;  // which one libzip would take is its own business
+    place = candidate;
+  }
+  return found == 1;
+}
+
+DataPlace LocateMemberData(Bytes file, std::uint64_t localOffset, std::uint64_t compSize, Bytes& data) {
+  if (!Fits(file, localOffset, kLocalSize)) return DataPlace::Truncated;
+  const unsigned char* h = file.data() + localOffset;
+  if (Get32(h) != kLocalSignature) return DataPlace::BadHeader;
+  const std::uint64_t start = localOffset + kLocalSize + Get16(h + 26) + Get16(h + 28);
+  if (!Fits(file, start, compSize)) return DataPlace::Truncated;
+  data = file.subspan(start, compSize);
+  return DataPlace::Found;
+}
+
+bool ScanCentralDirectory(Bytes file, std::uint64_t expectedCount, std::vector<RawEntry>& entries) {
+  DirectoryPlace place;
+  if (!LooseFind(file, place) || place.count != expectedCount || place.size > place.endOffset) return false;
+  const std::uint64_t shift = Shift(place);
+  return LooseWalk(file, place.offset, place.count, entries) ||
+         (shift != 0 && LooseWalk(file, place.offset + shift, place.count, entries));
+}
+
+std::uint64_t ClearRefusedUtf8Flags(unsigned char* data, std::uint64_t size) {
+  DirectoryPlace place;
+  const bool found = LooseFind(Bytes(data, size), place) && place.size <= place.endOffset;
+  std::uint64_t cleared = 0;
+  if (!found || ClearFlagsFrom(data, size, place.offset, place.count, cleared)) return cleared;
+  const std::uint64_t shift = Shift(place);
+  cleared = 0;
+  if (shift != 0) ClearFlagsFrom(data, size, place.offset + shift, place.count, cleared);
+  return cleared;
 }
 
 }  // namespace arch

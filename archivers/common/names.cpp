@@ -57,6 +57,15 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+bool IsPrintableAscii(std::string_view text) {
+  unsigned char outside = 0;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    outside |= static_cast<unsigned char>(u < 0x20 || u > 0x7E);
+  }
+  return outside == 0;
+}
+
 bool NeedsDisplayChange(std::string_view utf8) {
   for (size_t i = 0; i < utf8.size();) {
     const size_t length = Utf8SequenceLength(utf8, i);

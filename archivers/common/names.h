@@ -13,6 +13,9 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 bool IsValidUtf8(std::string_view text);
 
+// Only bytes 0x20-0x7E: such a name reads the same in every encoding and prints as it is.
+bool IsPrintableAscii(std::string_view text);
+
 // The name as a listing prints it: control characters (C0, DEL, C1) and broken UTF-8 become '?',
 // so a name can never break a line or move a column.
 std::string DisplayName(std::string_view utf8);

@@ -13,6 +13,7 @@ namespace arch {
 namespace {
 const char* programName = "archiver";
 constexpr size_t kOutputBufferSize = 1 << 16;
+constexpr int kProgressVerbWidth = 11;
 }  // namespace
 
 void StartProgram(const char* name) {
@@ -35,6 +36,12 @@ void Report(std::string_view text) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %.*s\n", programName, static_cast<int>(text.size()), text.data());
   std::fflush(stderr);
+}
+
+void PrintProgress(std::string_view verb, std::string_view text) {
+  std::printf("%*.*s: %.*s\n", kProgressVerbWidth, static_cast<int>(verb.size()), verb.data(),
+              static_cast<int>(text.size()), text.data());
+  std::fflush(stdout);
 }
 
 std::string SystemText(int err) { return std::strerror(err); }

@@ -16,6 +16,11 @@ const char* ProgramName();
 void Report(std::string_view what, std::string_view why);
 void Report(std::string_view text);
 
+// A line of an action's progress, one per member: the verb right-aligned in eleven columns, ": ",
+// then text (the member's path first, from column 13). Flushed at once, so that a reader of the
+// pipe sees the work as it goes.
+void PrintProgress(std::string_view verb, std::string_view text);
+
 // strerror for an errno value.
 std::string SystemText(int err);
 

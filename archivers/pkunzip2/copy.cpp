@@ -2,6 +2,7 @@
 #include "copy.h"
 
 #include "report.h"
+#include "stop.h"
 
 #include <cerrno>
 #include <memory>
@@ -46,6 +47,13 @@ CopyResult CopyMemberData(zip_t* za, zip_uint64_t index, int fd) {
   if (!file) return ReadFailure(zip_get_error(za));
   std::unique_ptr<char[]> buffer(new char[kCopyBuffer]);
   for (;;) {
+    if (arch::StopRequested()) {
+      CopyResult result;
+      result.stopped = true;
+      result.failure = arch::Failure::WriteFailed;
+      result.why = "stopped";
+      return result;
+    }
     const zip_int64_t n = zip_fread(file.get(), buffer.get(), kCopyBuffer);
     if (n < 0) return ReadFailure(zip_file_get_error(file.get()));
     if (n == 0) return CopyResult{};

@@ -1,4 +1,4 @@
-// Reading a member's data (CRC checked by libzip) into a file descriptor.
+// Reading a member's data through libzip (CRC checked by libzip) into a file descriptor.
 #pragma once
 
 #include "archive.h"
@@ -12,6 +12,7 @@ struct CopyResult {
   arch::Failure failure = arch::Failure::None;
   bool writing = false;  // the failure was in writing the output, not in reading the archive
   bool crc = false;      // the data came out whole but with the wrong CRC
+  bool stopped = false;  // a stop was requested before the data was written whole
   std::string why;
 };
 

@@ -1,6 +1,8 @@
 // Exit-code mapping and ranking for pkunzip2.
 #include "exitcodes.h"
 
+#include "stop.h"
+
 #include <array>
 
 namespace pkunzip {
@@ -27,6 +29,7 @@ int ExitFor(arch::Failure failure) {
     case arch::Failure::NoSpace: case arch::Failure::WriteFailed: return kDiskFull;
     case arch::Failure::ReadOnly: case arch::Failure::Unsupported: return kWarning;
     case arch::Failure::NotZip: case arch::Failure::ReadFailed: return kZipError;
+    case arch::Failure::Stopped: return arch::kStoppedExit;
   }
   return kZipError;
 }

@@ -1,4 +1,10 @@
 // Extraction: which members, where each goes, whether an existing file is replaced, and how.
+//
+// The members are taken in archive order on this thread: their paths are checked and their
+// directories created here. Writing a file (creating it, inflating its data, checking its CRC)
+// runs on every core; each member's line is printed, and flushed, once that member and all
+// members before it are done, so the lines come out live and in archive order. No two jobs
+// touch the same path at once, and a directory is never made where a queued job writes a file.
 #include "extract.h"
 
 #include "banner.h"
@@ -6,10 +12,13 @@
 #include "outtree.h"
 #include "place.h"
 #include "report.h"
+#include "runner.h"
 #include "safepath.h"
 #include "source.h"
+#include "stop.h"
 #include "zipname.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -30,8 +39,18 @@ struct Extraction {
   OutputTree tree;
   Outcome outcome;
   std::vector<DirectoryTime> directories;
-  bool stop = false;
+  std::atomic<bool> diskFull{false};  // nothing else fits: no more files are started
 };
+
+// What a member leaves to be printed: a line on standard output or a message with its code.
+struct Note {
+  bool problem = false;
+  std::string text;
+  int code = kOk;
+};
+
+Note Line(std::string text) { return Note{false, std::move(text), kOk}; }
+Note Trouble(std::string why, int code) { return Note{true, std::move(why), code}; }
 
 // A file that cannot be written is a warning, unless the disk is full: then nothing else fits.
 int WriteExit(arch::Failure failure) {
@@ -39,103 +58,181 @@ int WriteExit(arch::Failure failure) {
   return failure == arch::Failure::NoMemory ? kNoMemory : kWarning;
 }
 
-void Problem(Extraction& x, const std::string& shown, const std::string& why, int code) {
-  arch::Report(shown, why);
-  x.outcome.Note(code);
-  if (code == kDiskFull) x.stop = true;
+void Emit(Extraction& x, const std::string& shown, const Note& note) {
+  if (!note.problem) {
+    std::printf("%s\n", note.text.c_str());
+    std::fflush(stdout);  // a reader of the pipe sees each member as it is done
+    return;
+  }
+  arch::Report(shown, note.text);
+  x.outcome.Note(note.code);
+  if (note.code == kDiskFull) x.diskFull = true;
 }
 
-bool Skippable(Extraction& x, const arch::Member& m) {
-  if (m.encrypted) {
-    Problem(x, m.Display(), "skipped: it is encrypted (passwords are not supported)", kWarning);
-    return true;
+// Notes decided on this thread, printed in their turn.
+class NoteJob : public Job {
+ public:
+  NoteJob(Extraction& x, std::string shown) : x_(x), shown_(std::move(shown)) {}
+  void Add(Note note) { notes_.push_back(std::move(note)); }
+  void Run(Inflater&) override {}
+  void Report() override {
+    for (const Note& note : notes_) Emit(x_, shown_, note);
   }
-  if (!m.directory && !zip_compression_method_supported(m.method, 0)) {
-    Problem(x, m.Display(), std::string("skipped: its compression method ") + arch::MethodName(m) + " is not supported", kWarning);
-    return true;
-  }
-  return false;
-}
 
-void MakeDirectoryMember(Extraction& x, const arch::Member& m, const SafePath& path) {
-  int err = 0;
-  if (x.tree.Directory(path.parts, path.parts.size(), true, err) < 0)
-    return Problem(x, m.Display(), "cannot create the directory: " + arch::SystemText(err),
-                   WriteExit(arch::ClassifySystemError(err, true)));
-  x.directories.push_back({path.parts, m.mtime});
-  std::printf("   Creating: %s/\n", arch::DisplayName(JoinParts(path.parts, path.parts.size())).c_str());
-}
+ private:
+  Extraction& x_;
+  std::string shown_;
+  std::vector<Note> notes_;
+};
 
 // False when an existing file stays as it is (reported or, with -n, quietly).
-bool MayReplace(Extraction& x, const arch::Member& m, const struct stat& st, const std::string& shown) {
+bool MayReplace(const Request& request, const arch::Member& m, const struct stat& st, const std::string& shown,
+                Note& note) {
   if (S_ISDIR(st.st_mode)) {
-    Problem(x, shown, "not extracted: a directory of that name exists", kWarning);
+    note = Trouble("not extracted: a directory of that name exists", kWarning);
     return false;
   }
-  if (x.request.newer) {
+  if (request.newer) {
     // Writers differ in how they fit an odd second into the archive's two: Info-ZIP rounds up,
     // we cut down. Rounding the file's time up as well means a member from the same moment
     // never counts as newer, whichever way it was stored.
     const time_t fileTime = st.st_mtime + (st.st_mtime & 1);
     if (m.dosTime > arch::DosTimeFromUnix(fileTime)) return true;
-    std::printf("   Skipping: %s (the file is not older)\n", shown.c_str());
+    note = Line("   Skipping: " + shown + " (the file is not older)");
     return false;
   }
-  if (x.request.overwrite) return true;
-  Problem(x, shown, "not extracted: the file exists (-o overwrites it)", kWarning);
+  if (request.overwrite) return true;
+  note = Trouble("not extracted: the file exists (-o overwrites it)", kWarning);
   return false;
 }
 
-void ReportResult(Extraction& x, const arch::Member& m, const std::string& shown, const CopyResult& r) {
+Note ResultNote(const arch::Member& m, const std::string& shown, const CopyResult& r) {
   if (r.failure == arch::Failure::None) {
     const char* verb = m.symlink ? "    Linking" : m.method == ZIP_CM_STORE ? " Extracting" : "  Inflating";
-    std::printf("%s: %s\n", verb, shown.c_str());
-  } else if (r.crc) {
-    Problem(x, shown, "CRC error: the data is damaged, the file was not kept", kWarning);
-  } else if (r.writing) {
-    Problem(x, shown, "cannot write the file: " + r.why, WriteExit(r.failure));
-  } else {
-    Problem(x, shown, "cannot extract: " + r.why, ExitFor(r.failure));
+    return Line(std::string(verb) + ": " + shown);
   }
+  if (r.crc) return Trouble("CRC error: the data is damaged, the file was not kept", kWarning);
+  if (r.writing) return Trouble("cannot write the file: " + r.why, WriteExit(r.failure));
+  return Trouble("cannot extract: " + r.why, ExitFor(r.failure));
 }
 
-void ExtractOne(Extraction& x, const arch::Member& m) {
-  if (Skippable(x, m)) return;
+// Writing one file or link into its directory; runs on any thread when its data is ours to read.
+class PlaceJob : public Job {
+ public:
+  PlaceJob(Extraction& x, const arch::Member& m, DirectoryRef dir, std::string name, std::string shown)
+      : x_(x), m_(m), dir_(std::move(dir)), name_(std::move(name)), shown_(std::move(shown)) {}
+  void Run(Inflater& inflater) override;
+  void Report() override;
+
+ private:
+  Extraction& x_;
+  const arch::Member& m_;
+  DirectoryRef dir_;
+  std::string name_, shown_;
+  Note note_;
+  Placed placed_;
+  bool written_ = false;  // placed whole, still to be committed
+  bool skipped_ = false;  // stopped or halted before anything was written
+};
+
+// In member order: once an earlier member found the disk full, a later one is taken back, so
+// the outcome does not depend on which thread was quicker.
+void PlaceJob::Report() {
+  if (written_ && x_.diskFull) {
+    DiscardPlaced(dir_->fd(), placed_);
+    return;
+  }
+  if (written_) {
+    const CopyResult committed = CommitPlaced(dir_->fd(), placed_, name_);
+    if (committed.failure != arch::Failure::None) note_ = ResultNote(m_, shown_, committed);
+  }
+  if (!skipped_) Emit(x_, shown_, note_);
+}
+
+void PlaceJob::Run(Inflater& inflater) {
+  if (arch::StopRequested() || x_.diskFull) {
+    skipped_ = true;
+    return;
+  }
+  const int dirFd = dir_->fd();
+  // Creating first saves a lookup per file in the usual case, an output directory without them.
+  const int newFd = m_.symlink ? -1 : CreateNew(dirFd, name_, m_);
+  if (newFd < 0 && !m_.symlink && errno != EEXIST) {
+    note_ = Trouble("cannot create the file: " + arch::SystemText(errno), WriteExit(arch::ClassifySystemError(errno, true)));
+    return;
+  }
+  struct stat st {};
+  const bool exists = newFd < 0 && fstatat(dirFd, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (exists && !MayReplace(x_.request, m_, st, shown_, note_)) return;
+  MemberData data(x_.opened, inflater);
+  const CopyResult result = m_.symlink ? PlaceLink(data, m_, dirFd, name_, exists, placed_)
+                                       : PlaceFile(data, m_, dirFd, name_, newFd, placed_);
+  skipped_ = result.stopped;
+  written_ = result.failure == arch::Failure::None;
+  note_ = ResultNote(m_, shown_, result);
+}
+
+std::unique_ptr<NoteJob> Skippable(Extraction& x, const arch::Member& m) {
+  const char* why = nullptr;
+  if (m.encrypted) why = "skipped: it is encrypted (passwords are not supported)";
+  else if (!m.directory && !zip_compression_method_supported(m.method, 0)) why = "skipped: its compression method ";
+  if (why == nullptr) return nullptr;
+  auto job = std::make_unique<NoteJob>(x, m.Display());
+  job->Add(Trouble(m.encrypted ? why : why + std::string(arch::MethodName(m)) + " is not supported", kWarning));
+  return job;
+}
+
+// Waits until no queued job writes the member's path or a directory on its way.
+void WaitForPath(OrderedRunner& runner, const SafePath& path) {
+  for (size_t count = 1; count <= path.parts.size(); ++count) runner.WaitFor(JoinParts(path.parts, count));
+}
+
+void PlanDirectoryMember(Extraction& x, const SafePath& path, const arch::Member& m, NoteJob& job) {
+  int err = 0;
+  if (!x.tree.Directory(path.parts, path.parts.size(), true, err))
+    return job.Add(Trouble("cannot create the directory: " + arch::SystemText(err), WriteExit(arch::ClassifySystemError(err, true))));
+  x.directories.push_back({path.parts, m.Time()});
+  job.Add(Line("   Creating: " + arch::DisplayName(JoinParts(path.parts, path.parts.size())) + "/"));
+}
+
+void ExtractOne(Extraction& x, OrderedRunner& runner, const arch::Member& m) {
+  if (auto skipped = Skippable(x, m)) return runner.Submit(std::move(skipped));
   const SafePath path = MakeSafePath(m.name, x.request.paths);
   if (path.parts.empty()) return;  // a directory while -d is off, or a name of nothing but "/" and ".."
   const std::string shown = arch::DisplayName(JoinParts(path.parts, path.parts.size()));
-  if (path.changed) arch::Report(m.Display(), "the stored path leads outside the output directory; extracted as " + shown);
+  WaitForPath(runner, path);
+  auto notes = std::make_unique<NoteJob>(x, m.Display());
+  if (path.changed) notes->Add(Trouble("the stored path leads outside the output directory; extracted as " + shown, kOk));
   if (m.directory) {
-    if (x.request.paths) MakeDirectoryMember(x, m, path);
-    return;
+    if (x.request.paths) PlanDirectoryMember(x, path, m, *notes);
+    return runner.Submit(std::move(notes));
   }
   int err = 0;
-  const int dirFd = x.tree.Directory(path.parts, path.parts.size() - 1, true, err);
-  if (dirFd < 0)
-    return Problem(x, shown, "cannot create its directory: " + arch::SystemText(err) +
-                                 (err == ELOOP || err == ENOTDIR ? " (a symbolic link or file is in the way)" : ""),
-                   WriteExit(arch::ClassifySystemError(err, true)));
-  const std::string& name = path.parts.back();
-  // Creating first saves a lookup per file in the usual case, an output directory without them.
-  const int newFd = m.symlink ? -1 : CreateNew(dirFd, name, m);
-  if (newFd < 0 && !m.symlink && errno != EEXIST)
-    return Problem(x, shown, "cannot create the file: " + arch::SystemText(errno),
-                   WriteExit(arch::ClassifySystemError(errno, true)));
-  struct stat st {};
-  const bool exists = newFd < 0 && fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-  if (exists && !MayReplace(x, m, st, shown)) return;
-  const CopyResult result = m.symlink ? PlaceLink(x.opened.archive.Get(), m, dirFd, name, exists)
-                                      : PlaceFile(x.opened.archive.Get(), m, dirFd, name, newFd);
-  ReportResult(x, m, shown, result);
+  DirectoryRef dir = x.tree.Directory(path.parts, path.parts.size() - 1, true, err);
+  if (!dir) {
+    auto trouble = std::make_unique<NoteJob>(x, shown);
+    trouble->Add(Trouble("cannot create its directory: " + arch::SystemText(err) +
+                             (err == ELOOP || err == ENOTDIR ? " (a symbolic link or file is in the way)" : ""),
+                         WriteExit(arch::ClassifySystemError(err, true))));
+    runner.Submit(std::move(notes));
+    return runner.Submit(std::move(trouble));
+  }
+  auto place = std::make_unique<PlaceJob>(x, m, std::move(dir), path.parts.back(), shown);
+  place->key = JoinParts(path.parts, path.parts.size());
+  if (path.changed) runner.Submit(std::move(notes));
+  if (ReadsOnAnyThread(x.opened, m)) return runner.Submit(std::move(place));
+  runner.Drain();  // libzip reads on this thread only
+  place->Run(runner.LocalInflater());
+  place->Report();
 }
 
 // Directory times last: creating files inside would change them again.
 void SetDirectoryTimes(Extraction& x) {
   for (auto it = x.directories.rbegin(); it != x.directories.rend(); ++it) {
     int err = 0;
-    const int parent = x.tree.Directory(it->parts, it->parts.size() - 1, false, err);
+    const DirectoryRef parent = x.tree.Directory(it->parts, it->parts.size() - 1, false, err);
     const timespec times[2] = {{it->mtime, 0}, {it->mtime, 0}};
-    if (parent >= 0) utimensat(parent, it->parts.back().c_str(), times, AT_SYMLINK_NOFOLLOW);
+    if (parent) utimensat(parent->fd(), it->parts.back().c_str(), times, AT_SYMLINK_NOFOLLOW);
   }
 }
 
@@ -146,9 +243,20 @@ int OpenOutput(Extraction& x) {
   return arch::ClassifySystemError(err, true) == arch::Failure::NoSpace ? kDiskFull : kBadParameters;
 }
 
+// Extracts the chosen members; false when a stop was requested.
+bool ExtractChosen(Extraction& x, const arch::Selection& selection) {
+  const bool parallel = x.opened.reader.Direct() && selection.count > 1;
+  OrderedRunner runner(parallel ? OrderedRunner::Workers() : 0);
+  for (size_t i = 0; i < x.opened.members.size() && !x.diskFull && !arch::StopRequested(); ++i)
+    if (selection.chosen[i]) ExtractOne(x, runner, x.opened.members[i]);
+  runner.Drain();
+  return !arch::StopRequested();
+}
+
 }  // namespace
 
 int ExtractMembers(const Request& request) {
+  arch::CatchStopSignals();
   PrintHeader(arch::ResolveZipName(request.zipFile));
   Extraction x{request};
   arch::NameList names;
@@ -163,8 +271,10 @@ int ExtractMembers(const Request& request) {
   if (selection.count == 0) return kNothingFound;
   if (selection.Partial()) x.outcome.Note(kWarning);
   if (int code = OpenOutput(x); code != kOk) return code;
-  for (size_t i = 0; i < x.opened.members.size() && !x.stop; ++i)
-    if (selection.chosen[i]) ExtractOne(x, x.opened.members[i]);
+  if (!ExtractChosen(x, selection)) {
+    arch::Report("stopped", "files not yet extracted whole were removed");
+    return arch::kStoppedExit;
+  }
   SetDirectoryTimes(x);
   return x.outcome.Code();
 }

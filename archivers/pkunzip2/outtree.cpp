@@ -12,7 +12,7 @@ namespace pkunzip {
 
 namespace {
 
-constexpr size_t kMaxCachedDirectories = 768;  // well below the usual limit of 1024 descriptors
+constexpr size_t kMaxCachedDirectories = 512;  // with the queued jobs' ones, below the usual 1024 descriptors
 constexpr mode_t kDirectoryMode = 0777;  // narrowed by the umask
 constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
@@ -29,53 +29,49 @@ bool MakeDirectories(const std::string& path, int& err) {
 
 }  // namespace
 
-OutputTree::~OutputTree() {
-  Forget();
-  if (root_ >= 0) close(root_);
-}
-
-void OutputTree::Forget() {
-  for (auto& [path, fd] : cache_) close(fd);
-  cache_.clear();
+OpenDirectory::~OpenDirectory() {
+  if (fd_ >= 0) close(fd_);
 }
 
 bool OutputTree::Open(const std::string& dir, int& err) {
   err = 0;
   const std::string path = dir.empty() ? "." : dir;
-  root_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (root_ < 0 && errno == ENOENT && MakeDirectories(path, err))
-    root_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (root_ < 0 && err == 0) err = errno;
-  return root_ >= 0;
+  int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT && MakeDirectories(path, err)) fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && err == 0) err = errno;
+  if (fd >= 0) root_ = std::make_shared<const OpenDirectory>(fd);
+  return fd >= 0;
 }
 
-int OutputTree::Directory(const std::vector<std::string>& parts, size_t count, bool create, int& err) {
+DirectoryRef OutputTree::Directory(const std::vector<std::string>& parts, size_t count, bool create, int& err) {
   if (count == 0) return root_;
-  if (cache_.size() > kMaxCachedDirectories) Forget();
+  if (cache_.size() > kMaxCachedDirectories) cache_.clear();  // closed once no job holds them
   return Lookup(parts, count, create, err);
 }
 
-int OutputTree::Lookup(const std::vector<std::string>& parts, size_t count, bool create, int& err) {
+DirectoryRef OutputTree::Lookup(const std::vector<std::string>& parts, size_t count, bool create, int& err) {
   if (count == 0) return root_;
   const std::string key = JoinParts(parts, count);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-  const int parent = Lookup(parts, count - 1, create, err);
-  if (parent < 0) return -1;
+  const DirectoryRef parentRef = Lookup(parts, count - 1, create, err);
+  if (!parentRef) return nullptr;
+  const int parent = parentRef->fd();
   const char* name = parts[count - 1].c_str();
   int fd = openat(parent, name, kDirectoryFlags);
   if (fd < 0 && errno == ENOENT && create) {
     if (mkdirat(parent, name, kDirectoryMode) != 0 && errno != EEXIST) {
       err = errno;
-      return -1;
+      return nullptr;
     }
     fd = openat(parent, name, kDirectoryFlags);
   }
   if (fd < 0) {
     err = errno;
-    return -1;
+    return nullptr;
   }
-  cache_.emplace(key, fd);
-  return fd;
+  DirectoryRef ref = std::make_shared<const OpenDirectory>(fd);
+  cache_.emplace(key, ref);
+  return ref;
 }
 
 }  // namespace pkunzip

@@ -3,6 +3,7 @@
 
 #include "report.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -26,7 +27,7 @@ CopyResult WriteFailure(int err) {
 }
 
 std::string TempName() {
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter{0};  // files are placed on several threads
   static const long pid = static_cast<long>(getpid());
   char name[64];
   std::snprintf(name, sizeof name, ".vsk%ld.%u.tmp", pid, counter++);
@@ -42,53 +43,60 @@ int CreateTemp(int dirFd, mode_t mode, std::string& temp) {
   return -1;
 }
 
-CopyResult Finish(int dirFd, const std::string& written, const std::string& name, bool replacing, CopyResult result) {
-  if (result.failure != arch::Failure::None) {
-    unlinkat(dirFd, written.c_str(), 0);
-    return result;
-  }
-  if (replacing && renameat(dirFd, written.c_str(), dirFd, name.c_str()) != 0) {
-    const int err = errno;
-    unlinkat(dirFd, written.c_str(), 0);
-    return WriteFailure(err);
-  }
+// A failed or stopped member leaves nothing behind: neither its new file nor a temporary one.
+CopyResult Finish(int dirFd, const Placed& placed, CopyResult result) {
+  if (result.failure != arch::Failure::None) unlinkat(dirFd, placed.written.c_str(), 0);
   return result;
 }
 
 }  // namespace
 
+CopyResult CommitPlaced(int dirFd, const Placed& placed, const std::string& name) {
+  if (!placed.replacing || renameat(dirFd, placed.written.c_str(), dirFd, name.c_str()) == 0) return CopyResult{};
+  const int err = errno;
+  unlinkat(dirFd, placed.written.c_str(), 0);
+  return WriteFailure(err);
+}
+
+void DiscardPlaced(int dirFd, const Placed& placed) { unlinkat(dirFd, placed.written.c_str(), 0); }
+
 int CreateNew(int dirFd, const std::string& name, const arch::Member& member) {
   return openat(dirFd, name.c_str(), kCreateFlags, member.mode & 0777);
 }
 
-CopyResult PlaceFile(zip_t* za, const arch::Member& member, int dirFd, const std::string& name, int newFd) {
-  const bool replacing = newFd < 0;
-  std::string written = name;
-  const int fd = replacing ? CreateTemp(dirFd, member.mode & 0777, written) : newFd;
+CopyResult PlaceFile(MemberData& data, const arch::Member& member, int dirFd, const std::string& name, int newFd,
+                     Placed& placed) {
+  placed.replacing = newFd < 0;
+  placed.written = name;
+  const int fd = placed.replacing ? CreateTemp(dirFd, member.mode & 0777, placed.written) : newFd;
   if (fd < 0) return WriteFailure(errno);
-  CopyResult result = CopyMemberData(za, member.index, fd);
+  CopyResult result = data.CopyTo(member, fd);
   if (result.failure == arch::Failure::None) {
-    const timespec times[2] = {{member.mtime, 0}, {member.mtime, 0}};
+    const std::time_t when = member.Time();
+    const timespec times[2] = {{when, 0}, {when, 0}};
     futimens(fd, times);
   }
   if (close(fd) != 0 && result.failure == arch::Failure::None) result = WriteFailure(errno);
-  return Finish(dirFd, written, name, replacing, result);
+  return Finish(dirFd, placed, result);
 }
 
-CopyResult PlaceLink(zip_t* za, const arch::Member& member, int dirFd, const std::string& name, bool exists) {
+CopyResult PlaceLink(MemberData& data, const arch::Member& member, int dirFd, const std::string& name, bool exists,
+                     Placed& placed) {
   std::string target;
-  CopyResult result = ReadSmallMember(za, member.index, target, PATH_MAX);
+  CopyResult result = data.ReadSmall(member, target, PATH_MAX);
   if (result.failure != arch::Failure::None) return result;
   if (target.empty() || target.size() > PATH_MAX || target.find('\0') != std::string::npos) {
     result.failure = arch::Failure::Damaged;
     result.why = "the link target stored for it is not valid";
     return result;
   }
-  std::string written = exists ? TempName() : name;
-  if (symlinkat(target.c_str(), dirFd, written.c_str()) != 0) return WriteFailure(errno);
-  const timespec times[2] = {{member.mtime, 0}, {member.mtime, 0}};
-  utimensat(dirFd, written.c_str(), times, AT_SYMLINK_NOFOLLOW);
-  return Finish(dirFd, written, name, exists, result);
+  placed.replacing = exists;
+  placed.written = exists ? TempName() : name;
+  if (symlinkat(target.c_str(), dirFd, placed.written.c_str()) != 0) return WriteFailure(errno);
+  const std::time_t when = member.Time();
+  const timespec times[2] = {{when, 0}, {when, 0}};
+  utimensat(dirFd, placed.written.c_str(), times, AT_SYMLINK_NOFOLLOW);
+  return Finish(dirFd, placed, result);
 }
 
 }  // namespace pkunzip

@@ -28,7 +28,11 @@ constexpr const char* kNotes =
     "patterns ('*', '?'; case and '\\' or '/' do not matter) or @listfile, a file of member paths\n"
     "one per line, taken literally. After -c every name is a literal member path. A literal path\n"
     "selects the member stored under it, else the one member equal to it in another case or as\n"
-    "listed; when several are, none is taken. Without -o or -n existing files are kept.\n";
+    "listed; when several are, none is taken. Without -o or -n existing files are kept.\n"
+    "Each member's line (' Extracting: name', '  Inflating: name', ..., the name from column 13)\n"
+    "is printed, in archive order, as soon as the member is written. SIGTERM or SIGINT stop the\n"
+    "extraction: a file not written whole is removed (a file it was to replace stays as it was) and\n"
+    "the exit code is 30.\n";
 
 bool Refuse(const std::string& what, const std::string& why) {
   arch::Report(what, why);

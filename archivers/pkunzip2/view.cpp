@@ -20,20 +20,20 @@ namespace {
 
 void PrintExtracting(const std::string& name) { std::printf("Extracting: %s\n\n", arch::DisplayName(name).c_str()); }
 
-int WriteMember(zip_t* za, const arch::Member& m) {
+int WriteMember(MemberData& data, const arch::Member& m) {
   if (m.directory) return kOk;
   if (m.encrypted) {
     arch::Report(m.Display(), "cannot show it: it is encrypted (passwords are not supported)");
     return kWarning;
   }
   if (!arch::FlushOutput()) return kDiskFull;
-  const CopyResult r = CopyMemberData(za, m.index, STDOUT_FILENO);
+  const CopyResult r = data.CopyTo(m, STDOUT_FILENO);
   if (r.failure == arch::Failure::None) return kOk;
   arch::Report(m.Display(), r.crc ? "CRC error: the data shown is damaged" : (r.writing ? "cannot write it: " : "cannot read it: ") + r.why);
   return r.crc ? kWarning : ExitFor(r.failure);
 }
 
-int ShowNamed(OpenedArchive& opened, const std::vector<std::string>& names, Outcome& outcome) {
+int ShowNamed(OpenedArchive& opened, MemberData& data, const std::vector<std::string>& names, Outcome& outcome) {
   const arch::LiteralIndex index(arch::NamesOf(opened.members));
   const std::string zipShown = arch::DisplayName(opened.zipFile);
   size_t unshown = 0;  // names that found no member or several
@@ -41,7 +41,7 @@ int ShowNamed(OpenedArchive& opened, const std::vector<std::string>& names, Outc
     if (n > 0) PrintExtracting(names[n]);
     const std::vector<size_t> found = index.Find(names[n]);
     if (found.size() == 1) {
-      outcome.Note(WriteMember(opened.archive.Get(), opened.members[found.front()]));
+      outcome.Note(WriteMember(data, opened.members[found.front()]));
       continue;
     }
     if (found.empty()) arch::ReportUnmatched(names[n], zipShown);
@@ -60,11 +60,13 @@ int ViewMembers(const Request& request) {
   OpenedArchive opened;
   if (int code = OpenAndLoad(request.zipFile, opened); code != kOk) return code;
   Outcome outcome;
-  if (!request.names.empty()) return ShowNamed(opened, request.names, outcome);
+  Inflater inflater;
+  MemberData data(opened, inflater);
+  if (!request.names.empty()) return ShowNamed(opened, data, request.names, outcome);
   for (const arch::Member& m : opened.members) {
     if (m.directory) continue;
     PrintExtracting(m.Display());
-    outcome.Note(WriteMember(opened.archive.Get(), m));
+    outcome.Note(WriteMember(data, m));
   }
   return outcome.Code();
 }

@@ -1,4 +1,5 @@
-// Adding files: check, collect, plan, compress, hand to libzip, commit, report, remove originals.
+// Adding files: check, collect, plan, compress (each file's line printed as it is done), hand to
+// libzip, commit, remove originals.
 #include "add.h"
 
 #include "collect.h"
@@ -9,12 +10,15 @@
 #include "move.h"
 #include "names.h"
 #include "plan.h"
+#include "progress.h"
 #include "report.h"
+#include "stop.h"
 #include "zipname.h"
 #include "zipsource.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 
 namespace pkzip {
 
@@ -43,8 +47,28 @@ int Fail(const std::string& what, arch::Failure failure, const std::string& why)
 void ReportCollection(AddRun& run) {
   for (const std::string& name : run.collected.unmatched) arch::Report(Shown(name), "no such file");
   for (const Problem& p : run.collected.problems) arch::Report(Shown(p.path), "not added: " + p.why);
-  for (const std::string& note : run.collected.notes) std::printf("  skipping: %s\n", Shown(note).c_str());
+  for (const std::string& note : run.collected.notes) arch::PrintProgress("skipping", Shown(note));
   run.problems = !run.collected.problems.empty();
+}
+
+const char* VerbOf(const AddRun& run, const PlannedItem& item) {
+  if (run.request.action == Action::Freshen) return "freshening";
+  return item.existing >= 0 ? "updating" : "adding";
+}
+
+// Directories need no compressing: their lines come first.
+void PrintDirectoryLines(const AddRun& run) {
+  for (const PlannedItem& item : run.plan)
+    if (item.write && item.file->directory) arch::PrintProgress(VerbOf(run, item), Shown(item.file->storedName));
+}
+
+// Called on the compressing threads as each file is done.
+void ReportPacked(const AddRun& run, const PlannedItem& item, const Packed& p, std::mutex& printing) {
+  const std::lock_guard<std::mutex> lock(printing);
+  if (p.error != 0) return arch::Report(Shown(item.file->diskPath), "not added: " + arch::SystemText(p.error));
+  char ratio[32];
+  std::snprintf(ratio, sizeof ratio, "  (%s %d%%)", p.stored ? "stored" : "deflated", CompressionRatio(p.size, p.CompressedSize()));
+  arch::PrintProgress(VerbOf(run, item), Shown(item.file->storedName) + ratio);
 }
 
 CollectOptions MakeCollectOptions(const AddRun& run) {
@@ -67,7 +91,12 @@ arch::Failure PackPlan(AddRun& run, Packer& packer, std::string& why) {
     where.push_back(i);
   }
   std::vector<Packed> results;
-  packer.PackAll(jobs, results);
+  std::mutex printing;
+  packer.PackAll(jobs, results, [&](std::size_t k) { ReportPacked(run, run.plan[where[k]], results[k], printing); });
+  if (arch::StopRequested()) {
+    why = "stopped";
+    return arch::Failure::Stopped;
+  }
   if (packer.SpillError() != 0) {
     why = "cannot write a temporary file: " + arch::SystemText(packer.SpillError());
     return arch::ClassifySystemError(packer.SpillError(), true);
@@ -77,8 +106,7 @@ arch::Failure PackPlan(AddRun& run, Packer& packer, std::string& why) {
   std::vector<PlannedItem> kept;
   std::vector<Packed> keptPacked;
   for (size_t i = 0; i < run.plan.size(); ++i) {
-    if (run.packed[i].error != 0) {
-      arch::Report(Shown(run.plan[i].file->diskPath), "not added: " + arch::SystemText(run.packed[i].error));
+    if (run.packed[i].error != 0) {  // reported as it happened
       run.problems = true;
       continue;
     }
@@ -135,22 +163,6 @@ arch::Failure HandToLibzip(AddRun& run, std::string& why) {
   return arch::Failure::None;
 }
 
-void PrintResults(const AddRun& run) {
-  const char* verb = run.request.action == Action::Freshen ? "freshening" : "adding";
-  for (size_t i = 0; i < run.plan.size(); ++i) {
-    const PlannedItem& item = run.plan[i];
-    if (!item.write) continue;
-    const char* shownVerb = item.existing >= 0 && run.request.action != Action::Freshen ? "updating" : verb;
-    if (item.file->directory) {
-      std::printf("  %s: %s\n", shownVerb, Shown(item.file->storedName).c_str());
-      continue;
-    }
-    const Packed& p = run.packed[i];
-    std::printf("  %s: %s  (%s %d%%)\n", shownVerb, Shown(item.file->storedName).c_str(),
-                p.stored ? "stored" : "deflated", CompressionRatio(p.size, p.CompressedSize()));
-  }
-}
-
 bool WritesAnything(const std::vector<PlannedItem>& plan) {
   for (const PlannedItem& item : plan)
     if (item.write) return true;
@@ -179,21 +191,29 @@ int OpenForAdding(AddRun& run) {
   return kOk;
 }
 
+int Stopped(const AddRun& run) {
+  arch::Report("stopped", Shown(run.zipFile) + " is unchanged");
+  return arch::kStoppedExit;
+}
+
 int WriteArchive(AddRun& run) {
   Packer packer(run.request.level, DirectoryOf(run.zipFile));
   std::string why;
+  PrintDirectoryLines(run);
   arch::Failure f = PackPlan(run, packer, why);
   if (f == arch::Failure::None && !WritesAnything(run.plan)) return NothingToDo(run);
   if (f == arch::Failure::None) f = HandToLibzip(run, why);
+  if (f == arch::Failure::None) PrintWriting();
   if (f == arch::Failure::None) f = CommitArchive(run.archive, why);
+  if (f == arch::Failure::Stopped) return Stopped(run);
   if (f != arch::Failure::None) return Fail("cannot write " + Shown(run.zipFile) + " (it is unchanged)", f, why);
-  PrintResults(run);
   return kOk;
 }
 
 }  // namespace
 
 int AddFiles(const Request& request) {
+  arch::CatchStopSignals();
   AddRun run{request, arch::ResolveZipName(request.zipFile)};
   arch::NameList names;
   std::string listFile;
@@ -203,6 +223,7 @@ int AddFiles(const Request& request) {
   }
   if (int code = OpenForAdding(run); code != kOk) return code;
   CollectFiles(names, MakeCollectOptions(run), run.collected);
+  if (arch::StopRequested()) return Stopped(run);
   ReportCollection(run);
   std::vector<Problem> duplicates;
   PlanItems(run.archive.Get(), request.action, run.collected.items, run.plan, duplicates);
@@ -213,6 +234,10 @@ int AddFiles(const Request& request) {
   if (request.move && !SyncArchive(run.zipFile)) {
     arch::Report("cannot flush " + Shown(run.zipFile) + " to disk", "the original files are kept");
     return kBadFileName;
+  }
+  if (request.move && arch::StopRequested()) {
+    arch::Report("stopped", Shown(run.zipFile) + " was written; the original files are kept");
+    return arch::kStoppedExit;
   }
   if (request.move && !RemoveOriginals(run.plan)) return kBadFileName;
   return run.problems ? kBadFileName : kOk;

@@ -2,6 +2,7 @@
 #include "commit.h"
 
 #include "report.h"
+#include "stop.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -41,8 +42,18 @@ arch::Failure CheckWritable(const std::string& zipFile, bool exists, std::string
   return arch::Failure::None;
 }
 
+namespace {
+int CancelOnStop(zip_t*, void*) { return arch::StopRequested() ? 1 : 0; }
+}  // namespace
+
 arch::Failure CommitArchive(arch::ArchiveHandle& archive, std::string& why) {
   zip_t* za = archive.Get();
+  if (arch::StopRequested()) {
+    why = "stopped";
+    return arch::Failure::Stopped;
+  }
+  // libzip asks between members and pieces of data; a stop then removes its temporary file.
+  zip_register_cancel_callback_with_state(za, CancelOnStop, nullptr, nullptr);
   if (zip_close(za) == 0) {
     archive.Release();
     return arch::Failure::None;

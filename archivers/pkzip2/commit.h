@@ -12,7 +12,9 @@ namespace pkzip {
 arch::Failure CheckWritable(const std::string& zipFile, bool exists, std::string& why);
 
 // libzip writes a temporary file beside the archive and renames it over the old one, so a
-// failure (or a kill) leaves the old archive whole. The handle is empty afterwards either way.
+// failure (or a kill) leaves the old archive whole. A stop request (stop.h) before or during the
+// writing ends it with Failure::Stopped, the temporary file removed. The handle is empty
+// afterwards either way.
 arch::Failure CommitArchive(arch::ArchiveHandle& archive, std::string& why);
 
 // Forces the committed archive and its directory entry to disk before originals are deleted.

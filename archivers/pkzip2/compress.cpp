@@ -1,13 +1,17 @@
 // Parallel deflate of whole files into blobs.
 #include "compress.h"
 
+#include "stop.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
+#include <libdeflate.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -15,13 +19,27 @@ namespace pkzip {
 
 namespace {
 
-constexpr std::uint64_t kWholeFileLimit = 4u << 20;     // read in one piece up to this size
+constexpr std::uint64_t kWholeFileLimit = 16u << 20;    // read and deflated in one piece up to this size
 constexpr std::size_t kStreamChunk = 1u << 20;
 constexpr std::size_t kBlobMemoryLimit = 32u << 20;     // one blob larger than this goes to the spill file
 constexpr std::uint64_t kMemoryBudget = 512ull << 20;   // all blobs together
 constexpr int kRawDeflateBits = -15;
 constexpr int kMemLevel = 8;
 constexpr unsigned kMaxThreads = 16;
+constexpr int kMaxLibdeflateLevel = 12;
+// libdeflate's levels measured against zlib's on text: its 7 is as small as zlib's 6 and faster;
+// its 10 (near-optimal parsing) is some 6 % smaller than zlib's 9 but half again as slow, so
+// best compression spends it on files up to kOptimalLimit, where it costs little in all, and
+// takes 7 above. On a usual mix the archive still comes out smaller than with zlib's 9.
+constexpr int kNormalLibdeflateLevel = 7;
+constexpr int kOptimalLibdeflateLevel = 10;
+constexpr std::uint64_t kOptimalLimit = 1u << 20;
+
+int LibdeflateLevel(int level, std::uint64_t size) {
+  if (level >= 9) return size <= kOptimalLimit ? kOptimalLibdeflateLevel : kNormalLibdeflateLevel;
+  if (level >= 6) return kNormalLibdeflateLevel;
+  return level;
+}
 
 int ReadFully(int fd, unsigned char* buffer, std::size_t count, std::size_t& done) {
   done = 0;
@@ -95,18 +113,41 @@ std::uint16_t DeflateLevelFlags(int level) {
   return 0x0;                  // normal
 }
 
-// One thread's state: its deflate stream, its read buffer and its own spill file.
+// One thread's state: its compressors (libdeflate for whole files, zlib for streams), its
+// buffers and its own spill file.
 struct PackWorker {
   Packer& packer;
   z_stream z{};
+  libdeflate_compressor* compressors[kMaxLibdeflateLevel + 1] = {};
   int spillFd = -1;
   std::uint64_t spillEnd = 0;
   std::vector<unsigned char> input;
+  std::unique_ptr<unsigned char[]> output;
+  std::size_t outputSize = 0;
 
   explicit PackWorker(Packer& p) : packer(p) {
-    deflateInit2(&z, p.level_, Z_DEFLATED, kRawDeflateBits, kMemLevel, Z_DEFAULT_STRATEGY);
+    if (deflateInit2(&z, p.level_, Z_DEFLATED, kRawDeflateBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+      throw std::bad_alloc();
   }
-  ~PackWorker() { deflateEnd(&z); }
+  ~PackWorker() {
+    deflateEnd(&z);
+    for (libdeflate_compressor* c : compressors) libdeflate_free_compressor(c);
+  }
+
+  libdeflate_compressor* Compressor(std::uint64_t size) {
+    libdeflate_compressor*& c = compressors[LibdeflateLevel(packer.level_, size)];
+    if (c == nullptr) c = libdeflate_alloc_compressor(LibdeflateLevel(packer.level_, size));
+    if (c == nullptr) throw std::bad_alloc();
+    return c;
+  }
+
+  unsigned char* Output(std::size_t size) {
+    if (size > outputSize) {
+      output.reset(new unsigned char[size]);
+      outputSize = size;
+    }
+    return output.get();
+  }
 
   bool Spill(Blob& blob, const unsigned char* data, std::size_t count) {
     if (spillFd < 0) {
@@ -148,23 +189,15 @@ struct PackWorker {
     if ((out.error = ReadFully(fd, input.data(), input.size(), got)) != 0) return;
     if (got == input.size()) return PackStream(fd, out, got);
     out.size = got;
-    out.crc = static_cast<std::uint32_t>(crc32(0, input.data(), static_cast<uInt>(got)));
-    std::vector<unsigned char> deflated(deflateBound(&z, static_cast<uLong>(got)));
-    deflateReset(&z);
-    z.next_in = input.data();
-    z.avail_in = static_cast<uInt>(got);
-    z.next_out = deflated.data();
-    z.avail_out = static_cast<uInt>(deflated.size());
-    if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
-      out.error = EIO;
-      return;
-    }
-    out.stored = z.total_out >= got;
-    if (out.stored) deflated.assign(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(got));
-    else deflated.resize(z.total_out);
-    out.data.length = deflated.size();
-    packer.inMemory_ += deflated.size();
-    out.data.memory = std::move(deflated);
+    out.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, input.data(), got));
+    // Room for one byte less than the file: what does not fit would not have made it smaller.
+    unsigned char* deflated = Output(got);
+    const std::size_t length = got == 0 ? 0 : libdeflate_deflate_compress(Compressor(got), input.data(), got, deflated, got - 1);
+    out.stored = length == 0;
+    const unsigned char* kept = out.stored ? input.data() : deflated;
+    out.data.length = out.stored ? got : length;
+    out.data.memory.assign(kept, kept + out.data.length);
+    packer.inMemory_ += out.data.length;
     if (!Settle(out.data)) packer.spillError_ = errno;
   }
 
@@ -190,8 +223,9 @@ struct PackWorker {
     deflateReset(&z);
     std::size_t got = alreadyRead;
     do {
+      if (arch::StopRequested()) return void(out.error = EINTR);
       out.size += got;
-      out.crc = static_cast<std::uint32_t>(crc32(out.crc, input.data(), static_cast<uInt>(got)));
+      out.crc = static_cast<std::uint32_t>(libdeflate_crc32(out.crc, input.data(), got));
       z.next_in = input.data();
       z.avail_in = static_cast<uInt>(got);
       if (!Drain(out, Z_NO_FLUSH, buffer)) return void(out.error = EIO);
@@ -228,7 +262,8 @@ Packer::~Packer() {
   for (int fd : spillFds_) close(fd);
 }
 
-void Packer::PackAll(const std::vector<PackJob>& jobs, std::vector<Packed>& results) {
+void Packer::PackAll(const std::vector<PackJob>& jobs, std::vector<Packed>& results,
+                     const std::function<void(std::size_t)>& done) {
   results.clear();
   results.resize(jobs.size());
   // Largest first, so that no thread is left with one big file at the end.
@@ -238,17 +273,21 @@ void Packer::PackAll(const std::vector<PackJob>& jobs, std::vector<Packed>& resu
                    [&](std::size_t a, std::size_t b) { return jobs[a].expectedSize > jobs[b].expectedSize; });
   std::atomic<std::size_t> next{0};
   std::mutex spillMutex;
-  auto work = [&] {
+  auto work = [&](bool mainThread) {
+    if (!mainThread) arch::BlockStopSignals();
     PackWorker worker(*this);
-    for (std::size_t k; (k = next++) < order.size();) worker.Pack(jobs[order[k]], results[order[k]]);
+    for (std::size_t k; !arch::StopRequested() && (k = next++) < order.size();) {
+      worker.Pack(jobs[order[k]], results[order[k]]);
+      if (!arch::StopRequested()) done(order[k]);
+    }
     std::lock_guard<std::mutex> lock(spillMutex);
     if (worker.spillFd >= 0) spillFds_.push_back(worker.spillFd);
   };
   const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), kMaxThreads));
   const std::size_t count = std::min<std::size_t>(cores, jobs.size());
   std::vector<std::thread> threads;
-  for (std::size_t t = 1; t < count; ++t) threads.emplace_back(work);
-  if (count > 0) work();
+  for (std::size_t t = 1; t < count; ++t) threads.emplace_back(work, false);
+  if (count > 0) work(true);
   for (std::thread& thread : threads) thread.join();
 }
 

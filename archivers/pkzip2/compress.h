@@ -3,10 +3,13 @@
 // libzip compresses one member after another while it writes the archive. We compress every
 // file first, on all cores, and hand libzip the finished deflate data, which it copies as is.
 // Knowing each result beforehand also lets a file that deflate would enlarge be stored instead.
+// Whole files (up to 16 MB) go through libdeflate, which is several times faster than zlib at
+// the same level and compresses a little better; larger files are streamed through zlib.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,7 +47,10 @@ class Packer {
   Packer(const Packer&) = delete;
   Packer& operator=(const Packer&) = delete;
 
-  void PackAll(const std::vector<PackJob>& jobs, std::vector<Packed>& results);
+  // Compresses every job on all cores; done(i) is called (on the thread that did it) as soon as
+  // job i is finished. A stop request ends the work early, leaving the rest undone.
+  void PackAll(const std::vector<PackJob>& jobs, std::vector<Packed>& results,
+               const std::function<void(std::size_t)>& done);
   int SpillError() const { return spillError_.load(); }  // errno of a failed spill write, or 0
   int Level() const { return level_; }
 

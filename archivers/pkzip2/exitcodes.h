@@ -2,6 +2,7 @@
 #pragma once
 
 #include "archive.h"
+#include "stop.h"
 
 namespace pkzip {
 
@@ -27,6 +28,7 @@ inline int ExitFor(arch::Failure failure) {
     case arch::Failure::NoSpace: case arch::Failure::WriteFailed: return kDiskFull;
     case arch::Failure::ReadOnly: return kReadOnly;
     case arch::Failure::NotZip: case arch::Failure::Unsupported: case arch::Failure::ReadFailed: return kZipError;
+    case arch::Failure::Stopped: return arch::kStoppedExit;
   }
   return kZipError;
 }

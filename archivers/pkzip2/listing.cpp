@@ -1,13 +1,12 @@
-// The verbose listing: header, rule, one line per member, rule, totals.
-//
-// Columns (from 0): length 0-6, method 9-15, compressed size 17-22, ratio and '%' 23-27,
-// date mm-dd-yy 30-37, time hh:mm 40-44, CRC-32 47-54, attributes 56-59, path from 61.
+// The verbose listing: header, rule, one line per member (listrow.h), rule, totals.
 // VESKA reads the member lines between the first two lines that begin with " ---", so no other
 // line may begin that way and no message may appear between them.
 #include "listing.h"
 
 #include "archive.h"
 #include "columns.h"
+#include "listrow.h"
+#include "rowtable.h"
 #include "exitcodes.h"
 #include "members.h"
 #include "names.h"
@@ -28,9 +27,6 @@ namespace {
 constexpr const char* kRowFormat = "%7s  %-7s %-6s%5s  %-8s  %-5s  %-8s %-4s %s\n";
 constexpr int kLengthWidth = 7;
 constexpr int kSizeWidth = 6;
-constexpr size_t kMethodWidth = 7;
-constexpr size_t kRatioWidth = 5;  // with its '%' 
-constexpr int kYearModulo = 100;
 
 void PrintHeader(const std::string& zipFile) {
   std::printf("Listing ZIP: %s\n\n", arch::DisplayName(zipFile).c_str());
@@ -38,57 +34,8 @@ void PrintHeader(const std::string& zipFile) {
   std::printf(kRowFormat, "------", "------", "------", " ----", "--------", "-----", "--------", "----", "----");
 }
 
-void AppendPadded(std::string& line, std::string_view text, size_t width) {
-  line.append(text);
-  if (text.size() < width) line.append(width - text.size(), ' ');
-}
-
-void AppendTwoDigits(std::string& line, unsigned value) {
-  line += static_cast<char>('0' + value / 10 % 10);
-  line += static_cast<char>('0' + value % 10);
-}
-
-void AppendHex(std::string& line, std::uint32_t value) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  for (int shift = 28; shift >= 0; shift -= 4) line += kDigits[(value >> shift) & 0xF];
-}
-
-void AppendAttributes(std::string& line, const arch::Member& member) {
-  line += member.directory ? 'd' : member.symlink ? 'l' : '-';
-  line += member.readOnly ? 'r' : 'w';
-  line += (member.mode & 0111) != 0 && !member.directory ? 'x' : '-';
-  line += member.encrypted ? 'e' : '-';
-}
-
-// Built by hand rather than with printf: a listing of 100,000 members is mostly this function.
-void PrintMember(const arch::Member& member, std::string& line) {
-  const arch::DosFields t = arch::SplitDosTime(member.dosTime);
-  line.clear();
-  line += FitNumber(member.size, kLengthWidth);
-  line += "  ";
-  AppendPadded(line, arch::MethodName(member), kMethodWidth);
-  line += ' ';
-  line += FitNumber(member.compSize, kSizeWidth);
-  const std::string ratio = std::to_string(CompressionRatio(member.size, member.compSize));
-  line.append(kRatioWidth - 1 - ratio.size(), ' ');
-  line += ratio;
-  line += "%  ";
-  AppendTwoDigits(line, t.month);
-  line += '-';
-  AppendTwoDigits(line, t.day);
-  line += '-';
-  AppendTwoDigits(line, t.year % kYearModulo);
-  line += "  ";
-  AppendTwoDigits(line, t.hour);
-  line += ':';
-  AppendTwoDigits(line, t.minute);
-  line += "  ";
-  AppendHex(line, member.crc);
-  line += ' ';
-  AppendAttributes(line, member);
-  line += ' ';
-  line += member.Display();
-  line += '\n';
+void PrintRow(const ListedRow& row, std::string_view path, std::string& line) {
+  FormatRow(row, path, line);
   fwrite_unlocked(line.data(), 1, line.size(), stdout);
 }
 
@@ -107,18 +54,17 @@ int Fail(const std::string& zipFile, arch::Failure failure, const std::string& w
 }
 
 // Archive order with no names: each member is printed as it is read, none is kept.
-int StreamListing(zip_t* za, const std::string& zipFile) {
-  const arch::MemberReader reader(za, zipFile);
+int StreamListing(arch::ArchiveReader& reader, const std::string& zipFile) {
   arch::Member member;
   std::string why, line;
   std::uint64_t size = 0, compSize = 0;
   for (zip_uint64_t i = 0; i < reader.Count(); ++i) {
-    if (arch::Failure f = reader.Read(i, member, why); f != arch::Failure::None) {
+    if (arch::Failure f = reader.Next(member, why); f != arch::Failure::None) {
       if (i > 0) std::printf(kRowFormat, "------", "", "", "", "", "", "", "", "");  // close the member section first
       return Fail(zipFile, f, why);
     }
     if (i == 0) PrintHeader(zipFile);
-    PrintMember(member, line);
+    PrintRow(RowOf(member), member.Display(), line);
     size += member.size;
     compSize += member.compSize;
   }
@@ -127,26 +73,44 @@ int StreamListing(zip_t* za, const std::string& zipFile) {
   return kOk;
 }
 
-int SortedListing(zip_t* za, const std::string& zipFile, const arch::NameList& names, const Request& request) {
-  std::vector<arch::Member> members;
+arch::Failure LoadRows(arch::ArchiveReader& reader, RowTable& table, std::string& why) {
+  table.Reserve(reader.Count());
+  arch::Member member;
+  for (zip_uint64_t i = 0; i < reader.Count(); ++i) {
+    if (arch::Failure f = reader.Next(member, why); f != arch::Failure::None) return f;
+    table.Add(member);
+  }
+  return arch::Failure::None;
+}
+
+arch::Selection Select(const RowTable& table, const arch::NameList& names) {
+  if (!names.Empty()) return arch::SelectMembers(table.Names(), names);
+  arch::Selection all;
+  all.chosen.assign(table.Size(), 1);
+  all.count = table.Size();
+  return all;
+}
+
+int SortedListing(arch::ArchiveReader& reader, const std::string& zipFile, const arch::NameList& names,
+                  const Request& request) {
+  RowTable table;
   std::string why;
-  if (arch::Failure f = arch::LoadMembers(za, zipFile, members, why); f != arch::Failure::None)
-    return Fail(zipFile, f, why);
-  const arch::Selection selection = arch::SelectMembers(arch::NamesOf(members), names);
+  if (arch::Failure f = LoadRows(reader, table, why); f != arch::Failure::None) return Fail(zipFile, f, why);
+  const arch::Selection selection = Select(table, names);
   arch::ReportUnselected(selection, arch::DisplayName(zipFile));
   if (!names.Empty() && selection.count == 0) return kNothingFound;
   std::vector<size_t> order;
   order.reserve(selection.count);
-  for (size_t i = 0; i < members.size(); ++i)
+  for (size_t i = 0; i < table.Size(); ++i)
     if (selection.chosen[i]) order.push_back(i);
-  SortMembers(members, request.sort, request.reverse, order);
+  SortMembers(table, request.sort, request.reverse, order);
   PrintHeader(zipFile);
   std::string line;
   std::uint64_t size = 0, compSize = 0;
   for (size_t i : order) {
-    PrintMember(members[i], line);
-    size += members[i].size;
-    compSize += members[i].compSize;
+    PrintRow(table.Row(i), table.Shown(i), line);
+    size += table.Row(i).size;
+    compSize += table.Row(i).compSize;
   }
   PrintTotals(size, compSize, order.size());
   return selection.ambiguous.empty() ? kOk : kBadFileName;
@@ -162,13 +126,11 @@ int ListArchive(const Request& request) {
     arch::Report("cannot read the list file " + arch::DisplayName(listFile), arch::SystemText(errno));
     return kBadFileName;
   }
-  arch::ArchiveHandle archive;
+  arch::ArchiveReader reader;
   std::string why;
-  if (arch::Failure f = arch::OpenArchiveForReading(zipFile, archive, why); f != arch::Failure::None)
-    return Fail(zipFile, f, why);
-  if (request.sort == SortKey::Original && !request.reverse && names.Empty())
-    return StreamListing(archive.Get(), zipFile);
-  return SortedListing(archive.Get(), zipFile, names, request);
+  if (arch::Failure f = reader.Open(zipFile, why); f != arch::Failure::None) return Fail(zipFile, f, why);
+  if (request.sort == SortKey::Original && !request.reverse && names.Empty()) return StreamListing(reader, zipFile);
+  return SortedListing(reader, zipFile, names, request);
 }
 
 }  // namespace pkzip

@@ -5,7 +5,9 @@
 #include "exitcodes.h"
 #include "members.h"
 #include "names.h"
+#include "progress.h"
 #include "report.h"
+#include "stop.h"
 #include "select.h"
 #include "zipname.h"
 
@@ -25,6 +27,7 @@ int Fail(const std::string& what, arch::Failure failure, const std::string& why)
 }  // namespace
 
 int DeleteMembers(const Request& request) {
+  arch::CatchStopSignals();
   const std::string zipFile = arch::ResolveZipName(request.zipFile);
   const std::string shown = arch::DisplayName(zipFile);
   arch::NameList names;
@@ -52,14 +55,20 @@ int DeleteMembers(const Request& request) {
     return Fail("cannot change " + shown, f, why);
 
   std::printf("Updating ZIP: %s\n", shown.c_str());
-  for (size_t i = 0; i < members.size(); ++i)
-    if (selection.chosen[i] && zip_delete(archive.Get(), members[i].index) != 0)
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (!selection.chosen[i]) continue;
+    if (zip_delete(archive.Get(), members[i].index) != 0)
       return Fail("cannot delete " + members[i].Display(), arch::ClassifyZipError(zip_get_error(archive.Get()), false),
                   arch::ZipErrorText(zip_get_error(archive.Get())));
-  if (arch::Failure f = CommitArchive(archive, why); f != arch::Failure::None)
+    arch::PrintProgress("deleting", members[i].Display());
+  }
+  PrintWriting();
+  if (arch::Failure f = CommitArchive(archive, why); f == arch::Failure::Stopped) {
+    arch::Report("stopped", shown + " is unchanged");
+    return arch::kStoppedExit;
+  } else if (f != arch::Failure::None) {
     return Fail("cannot write " + shown + " (it is unchanged)", f, why);
-  for (size_t i = 0; i < members.size(); ++i)
-    if (selection.chosen[i]) std::printf("  deleting: %s\n", members[i].Display().c_str());
+  }
   if (selection.count == members.size()) std::printf("No members are left: %s was removed.\n", shown.c_str());
   return selection.ambiguous.empty() ? kOk : kBadFileName;
 }

@@ -1,10 +1,9 @@
-// Sorting the listing with keys computed once per member.
+// Sorting the listing, comparing names in place rather than through keys built per member.
 #include "sortorder.h"
 
 #include "names.h"
 
 #include <algorithm>
-#include <string>
 
 namespace pkzip {
 
@@ -16,17 +15,25 @@ std::string_view Extension(std::string_view path) {
   return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 }
 
-// Text keys: lower-cased for the comparison, the exact path breaking ties between spellings.
-std::vector<std::string> TextKeys(const std::vector<arch::Member>& members, SortKey key) {
-  std::vector<std::string> keys(members.size());
-  for (size_t i = 0; i < members.size(); ++i) {
-    const std::string& path = members[i].Display();
-    keys[i] = key == SortKey::Extension ? arch::AsciiLower(Extension(path)) + '\0' + arch::AsciiLower(path)
-                                        : arch::AsciiLower(path);
-    keys[i] += '\0';
-    keys[i] += path;
+// Byte order of the ASCII-lowered texts; a text that is a prefix of the other comes first.
+int CompareFolded(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(arch::AsciiLower(a[i]));
+    const auto y = static_cast<unsigned char>(arch::AsciiLower(b[i]));
+    if (x != y) return x < y ? -1 : 1;
   }
-  return keys;
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool NameLess(std::string_view a, std::string_view b) {
+  const int folded = CompareFolded(a, b);
+  return folded != 0 ? folded < 0 : a < b;
+}
+
+bool ExtensionLess(std::string_view a, std::string_view b) {
+  const int folded = CompareFolded(Extension(a), Extension(b));
+  return folded != 0 ? folded < 0 : NameLess(a, b);
 }
 
 template <typename Less>
@@ -39,22 +46,23 @@ void StableSort(std::vector<size_t>& order, bool reverse, Less less) {
 
 }  // namespace
 
-void SortMembers(const std::vector<arch::Member>& members, SortKey key, bool reverse, std::vector<size_t>& order) {
+void SortMembers(const RowTable& table, SortKey key, bool reverse, std::vector<size_t>& order) {
   switch (key) {
     case SortKey::Original:
       if (reverse) std::reverse(order.begin(), order.end());
       return;
     case SortKey::Date:
-      StableSort(order, reverse, [&](size_t a, size_t b) { return members[a].dosTime < members[b].dosTime; });
+      StableSort(order, reverse, [&](size_t a, size_t b) { return table.Row(a).dosTime < table.Row(b).dosTime; });
       return;
     case SortKey::Size:
-      StableSort(order, reverse, [&](size_t a, size_t b) { return members[a].size < members[b].size; });
+      StableSort(order, reverse, [&](size_t a, size_t b) { return table.Row(a).size < table.Row(b).size; });
       return;
-    case SortKey::Name: case SortKey::Extension: {
-      const std::vector<std::string> keys = TextKeys(members, key);
-      StableSort(order, reverse, [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    case SortKey::Name:
+      StableSort(order, reverse, [&](size_t a, size_t b) { return NameLess(table.Shown(a), table.Shown(b)); });
       return;
-    }
+    case SortKey::Extension:
+      StableSort(order, reverse, [&](size_t a, size_t b) { return ExtensionLess(table.Shown(a), table.Shown(b)); });
+      return;
   }
 }
 

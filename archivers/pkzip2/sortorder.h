@@ -1,14 +1,15 @@
 // The orders of the verbose listing: original, name, extension, date, size, each reversible.
 #pragma once
 
-#include "members.h"
 #include "request.h"
+#include "rowtable.h"
 
 #include <vector>
 
 namespace pkzip {
 
-// Sorts the positions (into members) stably: equal keys keep the archive's order, also reversed.
-void SortMembers(const std::vector<arch::Member>& members, SortKey key, bool reverse, std::vector<size_t>& order);
+// Sorts the positions (into table) stably: equal keys keep the archive's order, also reversed.
+// Names compare without regard to ASCII case first, then exactly.
+void SortMembers(const RowTable& table, SortKey key, bool reverse, std::vector<size_t>& order);
 
 }  // namespace pkzip

@@ -39,7 +39,12 @@ constexpr const char* kNotes =
     "matter; a name with a directory part matches whole paths) or @listfile, a file of names one per\n"
     "line. With -d those lines are literal member paths: each selects the member stored under it,\n"
     "else the one member equal to it in another case or as listed, and none when several are.\n"
-    "Without -p or -P only file names are stored. Without an action, names are added.\n";
+    "Without -p or -P only file names are stored. Without an action, names are added.\n"
+    "While adding, each file's line ('     adding: name  (deflated 62%)', the name from column 13) is\n"
+    "printed as soon as the file is compressed, then 'Writing the ZIP file ...' when the ZIP file is\n"
+    "written; -d prints '   deleting: name' for each member. SIGTERM or SIGINT stop an action: the\n"
+    "ZIP file stays as it was (or, once written, whole), no temporary file is left, -m deletes no file\n"
+    "that a written ZIP file does not hold, and the exit code is 30.\n";
 
 constexpr std::array<std::pair<int, Action>, 7> kActions = {{
     {kList, Action::List}, {kAdd, Action::Add}, {kFreshen, Action::Freshen}, {kUpdate, Action::Update},

@@ -231,6 +231,12 @@ APIRET DosCwait(USHORT fScope, USHORT fWait, PRESULTCODES pres, PPID ppidOut, PI
 // Kills (SIGKILL) only children started here and not yet waited for.
 APIRET DosKillProcess(USHORT fScope, PID pid);
 
+// The catchable request to end (SIGTERM): the program may tidy up before it exits.
+#define SIG_KILLPROCESS 3
+// Sends the signal to the child and its whole process group; only to children started here
+// and not yet waited for, like DosKillProcess.
+APIRET DosSendSignal(PID pid, USHORT usSigNumber);
+
 // ---------------------------------------------------------------------------------------------
 // RAM semaphores used as events: a 32-bit word, zero (clear) before first use, declared by the
 // user (e.g. `static RAMSEM DoneSem;`). Set: not available; Clear: every waiter goes on.

@@ -33,8 +33,9 @@ BOOL PrfQueryProfileSize(HINI hini, PCSZ pszApp, PCSZ pszKey, PULONG pulReqLen);
 BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pData, ULONG cchBufferMax);
 
 // Stores the text with its terminating zero; a null text deletes the key. Writing application
-// "PM_ASSOC_FILTER", key "*.ZIP" also makes veska.desktop the desktop's default application
-// for application/zip ($XDG_CONFIG_HOME/mimeapps.list).
+// "PM_ASSOC_FILTER", key "*.ZIP" also makes VESKA the desktop's default application for
+// application/zip ($XDG_CONFIG_HOME/mimeapps.list): the entry the installation ships when that
+// entry starts the program named by the text, else the user's veska.desktop.
 BOOL PrfWriteProfileString(HINI hini, PCSZ pszApp, PCSZ pszKey, PCSZ pszString);
 
 // ---------------------------------------------------------------------------------------------
@@ -64,5 +65,7 @@ typedef struct _PROGDETAILS {
 } PROGDETAILS, *PPROGDETAILS;
 
 // Writes $XDG_DATA_HOME/applications/veska.desktop (default ~/.local/share). Returns a nonzero
-// handle, or 0 when the entry exists already or cannot be written. hGroup is not used.
+// handle, or 0 when the entry exists already or cannot be written. When the entry the
+// installation ships (the package's) already starts the same program, nothing is written and
+// the call succeeds: the program is in the menus. hGroup is not used.
 HPROGRAM PrfAddProgram(HINI hini, const PROGDETAILS* pDetails, HPROGRAM hGroup);

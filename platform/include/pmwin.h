@@ -372,6 +372,13 @@ HPOINTER WinQueryPointer(HWND hwndDesktop);
 #define WA_ERROR   2
 BOOL    WinAlarm(HWND hwndDesktop, USHORT rgfType);
 
+// ---------------------------------------------------------------- timers
+// WM_TIMER (mp1 = the timer's id) reaches hwnd through the queue every dtTimeout milliseconds
+// while the queue is being read; at most one waits in the queue per timer. Starting a running
+// timer again restarts it with the new period. Answers idTimer, or 0 on failure.
+USHORT  WinStartTimer(HAB hab, HWND hwnd, USHORT idTimer, ULONG dtTimeout);
+BOOL    WinStopTimer(HAB hab, HWND hwnd, USHORT idTimer);
+
 // ---------------------------------------------------------------- error information
 // Block returned by WinGetErrorInfo: offaoffszMsg is the byte offset (from the block's start)
 // of an array of cDetailLevel USHORT offsets, each the offset of a zero-terminated message.
@@ -525,6 +532,17 @@ MRESULT WinSendDlgItemMsg(HWND hwndDlg, USHORT idItem, USHORT msg, MPARAM mp1, M
 #define LN_SCROLL       4
 #define LN_ENTER        5
 
+// VESKA's own list-box services for long listings.
+// count lines that the owner makes when they are shown or asked for: line writes the text of
+// line index (UTF-8, zero-terminated) into buffer of size bytes. They replace the lines the list
+// box had, none selected, and stay until LM_DELETEALL or the next call; inserting, deleting or
+// changing a single line first turns them into lines of the list box's own.
+typedef void (*PFNLBLINE)(LONG index, char* buffer, ULONG size, PVOID context);
+BOOL PmSetListBoxLines(HWND hwndListBox, LONG count, PFNLBLINE line, PVOID context);
+// Selects (or deselects) lines first to last as LM_SELECTITEM for each of them in turn would,
+// in one step. An empty range (last < first) changes nothing; one outside the lines fails.
+BOOL PmSelectListBoxRange(HWND hwndListBox, LONG first, LONG last, BOOL select);
+
 // ---------------------------------------------------------------- static text, group box
 #define SS_TEXT         0x0001L
 #define SS_GROUPBOX     0x0005L
@@ -537,6 +555,15 @@ MRESULT WinSendDlgItemMsg(HWND hwndDlg, USHORT idItem, USHORT msg, MPARAM mp1, M
 #define DT_BOTTOM       0x0800L
 #define DT_MNEMONIC     0x2000L
 #define DT_WORDBREAK    0x4000L
+
+// ---------------------------------------------------------------- progress bar
+// How much of a known amount of work is done, drawn as a filled bar with its percentage.
+#define WC_PROGRESS     ((PCSZ)"#70")
+
+#define PGM_SETLIMIT    0x01E0   // mp1 the whole amount (LONG, 0 or more) -> TRUE
+#define PGM_SETVALUE    0x01E1   // mp1 the amount done, kept within 0 and the limit -> TRUE
+#define PGM_QUERYLIMIT  0x01E2   // -> the whole amount
+#define PGM_QUERYVALUE  0x01E3   // -> the amount done
 
 // ---------------------------------------------------------------- menus
 #define MIS_TEXT        0x0001

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
 
 namespace archtest {
@@ -82,6 +83,39 @@ TEST(Cmd, RunsTheArchiversAsVeskaComposesThem) {
                                   dir.path(), ProgramDir());
   EXPECT_EQ(extracted.code, 0) << extracted.err;
   EXPECT_EQ(ReadFile(dir / "out dir/docs/guide.txt"), ReadFile(dir / "my files/docs/guide.txt"));
+}
+
+// VESKA stops a command by SIGTERM to its process group, or cmd alone may get it: either way the
+// program hears it, and cmd ends with the program's own result.
+TEST(Cmd, ASigtermReachesTheProgramAndCmdReturnsItsResult) {
+  TempDir dir;
+  PythonZip(dir / "many.zip", R"(
+with zipfile.ZipFile(ZIP, 'w') as z:
+    for i in range(300):
+        z.writestr('member%03d.txt' % i, b'x' * 100)
+)");
+  RunOptions options;
+  options.cwd = dir.path();
+  options.env = {"PATH=" + ProgramDir() + ":/usr/bin:/bin"};
+  struct Case {
+    std::string line;
+    std::string ready;  // a line printed while the program is at work
+    int code;
+  } cases[] = {
+      {"sh -c \"trap 'exit 42' TERM; echo ready; while :; do sleep 0.05; done\"", "ready", 42},
+      {"pkunzip2 many.zip out", "member000.txt", 30},  // held by the full pipe, then stopped
+  };
+  for (const Case& c : cases) {
+    for (bool wholeGroup : {false, true}) {
+      const std::string line = c.line + (c.code == 30 ? (wholeGroup ? "-group/" : "-cmd/") : "");
+      RunningProgram cmd({Program("cmd"), "/C", line}, options);
+      ASSERT_TRUE(cmd.ReadUntil(c.ready)) << line;
+      cmd.Signal(SIGTERM, wholeGroup);
+      const RunResult r = cmd.Finish();
+      EXPECT_FALSE(r.timedOut);
+      EXPECT_EQ(r.code, c.code) << c.line << (wholeGroup ? " (group)" : " (cmd alone)") << "\n" << r.err;
+    }
+  }
 }
 
 }  // namespace

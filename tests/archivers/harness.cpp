@@ -96,6 +96,99 @@ RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& opt
   return result;
 }
 
+namespace {
+constexpr int kSmallPipe = 4096;
+constexpr int kReadTimeoutMs = 20000;
+}  // namespace
+
+RunningProgram::RunningProgram(const std::vector<std::string>& argv, const RunOptions& options) {
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  fcntl(out[1], F_SETPIPE_SZ, kSmallPipe);
+  pid_ = fork();
+  if (pid_ == 0) {
+    setpgid(0, 0);  // its own group, as VESKA starts its commands
+    ChildSetup(options, in[0], out[1], err[1]);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  setpgid(pid_, pid_);
+  close(in[0]);
+  close(in[1]);
+  close(out[1]);
+  close(err[1]);
+  out_ = out[0];
+  err_ = err[0];
+}
+
+RunningProgram::~RunningProgram() {
+  if (!ended_) {
+    kill(-pid_, SIGKILL);
+    Finish();
+  }
+}
+
+// Reads what is there (standard error too, so the program never waits on it); false at the end.
+bool RunningProgram::Fill() {
+  pollfd polls[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+  if (poll(polls, err_ >= 0 ? 2 : 1, kReadTimeoutMs) <= 0) return false;
+  if (err_ >= 0 && (polls[1].revents & (POLLIN | POLLHUP))) Drain(err_, errText_);
+  if (polls[0].revents & (POLLIN | POLLHUP)) return Drain(out_, pending_);
+  return true;
+}
+
+bool RunningProgram::ReadLine(std::string& line) {
+  for (;;) {
+    const size_t end = pending_.find('\n');
+    if (end != std::string::npos) {
+      line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      return true;
+    }
+    if (out_ < 0 || !Fill()) return false;
+  }
+}
+
+bool RunningProgram::ReadUntil(const std::string& text) {
+  std::string line;
+  while (ReadLine(line))
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+bool RunningProgram::Running() {
+  if (ended_) return false;
+  const pid_t done = waitpid(pid_, &status_, WNOHANG);
+  ended_ = done == pid_;
+  return !ended_;
+}
+
+void RunningProgram::Signal(int signal, bool wholeGroup) { kill(wholeGroup ? -pid_ : pid_, signal); }
+
+RunResult RunningProgram::Finish() {
+  RunResult result;
+  while (out_ >= 0 && Fill()) {
+  }
+  if (out_ >= 0) {  // no end of output within the time limit: a hang (of it or of what it started)
+    result.timedOut = true;
+    kill(-pid_, SIGKILL);
+  }
+  while (err_ >= 0 && Drain(err_, errText_)) {
+  }
+  if (out_ >= 0) close(out_);
+  out_ = -1;
+  if (!ended_) waitpid(pid_, &status_, 0);
+  ended_ = true;
+  result.out = pending_;
+  result.err = errText_;
+  result.code = WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
+  return result;
+}
+
 std::string ProgramDir() { return VSK_ARCHIVER_DIR; }
 std::string Program(const std::string& name) { return ProgramDir() + "/" + name; }
 

@@ -26,6 +26,35 @@ struct RunOptions {
 // written nor closed, so a program that reads it hangs and the time limit catches it.
 RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& options = {});
 
+// A program left running while the test reads its output line by line and signals it. Its
+// standard output is a pipe of one page: once that is full and unread, the program waits in its
+// next write, so a test can hold it at a known point of its work.
+class RunningProgram {
+ public:
+  RunningProgram(const std::vector<std::string>& argv, const RunOptions& options = {});
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  // The next line of standard output (without its line feed); false at the end of the output.
+  bool ReadLine(std::string& line);
+  // Reads lines until one contains text; false when the output ends first.
+  bool ReadUntil(const std::string& text);
+  // Whether the program has not ended yet (it may be waiting for its output to be read).
+  bool Running();
+  void Signal(int signal, bool wholeGroup = false);
+  // Reads the rest of the output and waits for the end; the result holds what was not read.
+  RunResult Finish();
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1, err_ = -1;
+  std::string pending_, errText_;
+  int status_ = -1;
+  bool ended_ = false;
+  bool Fill();
+};
+
 // The directory of the built archivers.
 std::string ProgramDir();
 std::string Program(const std::string& name);  // ProgramDir() + "/" + name

@@ -25,7 +25,7 @@ TEST_F(Installation, WritesTheAssociationAndTheDesktopEntry)
     EXPECT_NE(mimeapps.find("application/zip=veska.desktop;"), std::string::npos) << mimeapps;
     std::string entry = ReadFile(root / "data/applications/veska.desktop");
     EXPECT_NE(entry.find("Name=VESKA\n"), std::string::npos) << entry;
-    EXPECT_NE(entry.find("Exec=\"" + program + "\" %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Exec=" + program + " %f\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Path=" + (root / "home").string() + "\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Icon=" + BuildProgramDir() + "veska.png\n"), std::string::npos) << entry;
     EXPECT_TRUE(MessageTexts().empty());
@@ -48,6 +48,24 @@ TEST_F(Installation, InstallingTwiceRewritesTheAssociationAndReportsTheEntry)
     EXPECT_EQ(mimeapps.find("application/zip"), mimeapps.rfind("application/zip")) << mimeapps;
 }
 
+// Installed from the package, the program is in the menus through the package's own entry:
+// accepting the dialog, even twice, only makes that entry the program for ZIP files.
+TEST_F(Installation, WithTheInstallationsOwnEntryOnlyTheAssociationIsSet)
+{
+    std::string program = BuildProgramDir() + "veska";
+    WriteFile(root / "data/applications" / VESKA_DESKTOP_ID,
+              "[Desktop Entry]\nType=Application\nName=VESKA\nExec=" + program + " %f\n");
+    for (int time = 0; time < 2; ++time) {
+        pmtest::answerDialog(IDD_INSTALL).press(DID_OK);
+        ShowInstallDialog();
+    }
+    EXPECT_TRUE(MessageTexts().empty());
+    EXPECT_FALSE(std::filesystem::exists(root / "data/applications/veska.desktop"));
+    std::string mimeapps = ReadFile(root / "config/mimeapps.list");
+    EXPECT_NE(mimeapps.find(std::string("application/zip=") + VESKA_DESKTOP_ID + ";"), std::string::npos) << mimeapps;
+    EXPECT_EQ(ProfileBytes("*.ZIP", "PM_ASSOC_FILTER"), program + '\0');
+}
+
 TEST_F(Installation, CancelInstallsNothing)
 {
     pmtest::answerDialog(IDD_INSTALL).press(DID_CANCEL);
@@ -63,7 +81,7 @@ TEST_F(Installation, WithoutAProgramDirectoryTheProgramIsNamedAlone)
     InstallIntoDesktop(ClientWindow);
     EXPECT_EQ(ProfileBytes("*.ZIP", "PM_ASSOC_FILTER"), std::string("veska") + '\0');
     std::string entry = ReadFile(root / "data/applications/veska.desktop");
-    EXPECT_NE(entry.find("Exec=\"veska\" %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("Exec=veska %f\n"), std::string::npos) << entry;
 }
 
 TEST_F(Installation, TheDialogShowsItsQuestion)

@@ -203,4 +203,24 @@ TEST_F(Controls, SubclassingPutsTheNewProcedureFirst)
     EXPECT_EQ(WinSubclassWindow(0, CountingEntryProc), nullptr);
 }
 
+// The bar keeps what it shows within 0 and its limit; a limit of 0 shows it empty.
+TEST_F(Controls, ProgressBarKeepsItsValueWithinTheLimit)
+{
+    HWND bar = WinCreateWindow(dlg, WC_PROGRESS, "", WS_VISIBLE, 5, 5, 100, 10, dlg, HWND_TOP, 77, nullptr,
+                               nullptr);
+    ASSERT_TRUE(bar);
+    struct Case {
+        LONG limit, value, shownLimit, shownValue;
+    } cases[] = {{0, 5, 0, 0}, {40, 12, 40, 12}, {40, 41, 40, 40}, {40, -3, 40, 0}, {10, 10, 10, 10}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(item(77, PGM_SETLIMIT, MPFROMLONG(c.limit)));
+        EXPECT_TRUE(item(77, PGM_SETVALUE, MPFROMLONG(c.value)));
+        EXPECT_EQ(item(77, PGM_QUERYLIMIT), c.shownLimit) << c.limit << " " << c.value;
+        EXPECT_EQ(item(77, PGM_QUERYVALUE), c.shownValue) << c.limit << " " << c.value;
+    }
+    EXPECT_TRUE(item(77, PGM_SETLIMIT, MPFROMLONG(4)));
+    EXPECT_EQ(item(77, PGM_QUERYVALUE), 4) << "a lower limit takes the value down with it";
+    WinDestroyWindow(bar);
+}
+
 }  // namespace

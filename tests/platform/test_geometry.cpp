@@ -2,10 +2,12 @@
 #include "demo.h"
 #include "pmtest.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <cstddef>
+#include <string>
 
 QWidget* PmWidgetFromHwnd(HWND hwnd);
 
@@ -242,6 +244,43 @@ TEST_F(Geometry, FontMetricsFollowThePresentationParameter)
     EXPECT_EQ(fm.sNominalPointSize, 100);
     char missing[] = "10.No Such Face At All";
     EXPECT_FALSE(WinSetPresParam(list, PP_FONTNAMESIZE, sizeof missing, missing));
+}
+
+FONTMETRICS MetricsIn(HWND window, const char* font)
+{
+    std::string text(font);
+    FONTMETRICS fm{};
+    EXPECT_TRUE(WinSetPresParam(window, PP_FONTNAMESIZE, static_cast<ULONG>(text.size() + 1), text.data())) << font;
+    HPS hps = WinGetPS(window);
+    GpiQueryFontMetrics(hps, sizeof fm, &fm);
+    WinReleasePS(hps);
+    return fm;
+}
+
+// Fixed pitch is seen in the glyphs, whatever the font says of itself.
+TEST_F(Geometry, FixedPitchIsJudgedFromTheGlyphs)
+{
+    HWND client;
+    DemoCreateFrame(&client);
+    HWND list = WinCreateWindow(client, WC_LISTBOX, "", WS_VISIBLE, 0, 0, 100, 100, client, HWND_TOP, 9, nullptr, nullptr);
+    struct Case {
+        const char* font;
+        bool fixed;
+    } cases[] = {{"10.DejaVu Sans Mono", true}, {"12.DejaVu Sans Mono", true}, {"10.DejaVu Sans", false}, {"10.Helv", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ((MetricsIn(list, c.font).fsType & FM_TYPE_FIXED) != 0, c.fixed) << c.font;
+}
+
+// Noto Sans Mono, the monospace font of many desktops, calls itself proportional.
+TEST_F(Geometry, NotoSansMonoCountsAsFixedPitch)
+{
+    if (!QFontDatabase::hasFamily("Noto Sans Mono"))
+        GTEST_SKIP() << "Noto Sans Mono is not installed (Debian: fonts-noto-mono)";
+    HWND client;
+    DemoCreateFrame(&client);
+    HWND list = WinCreateWindow(client, WC_LISTBOX, "", WS_VISIBLE, 0, 0, 100, 100, client, HWND_TOP, 9, nullptr, nullptr);
+    for (const char* font : {"8.Noto Sans Mono", "10.Noto Sans Mono", "11.Noto Sans Mono"})
+        EXPECT_TRUE(MetricsIn(list, font).fsType & FM_TYPE_FIXED) << font;
 }
 
 }  // namespace

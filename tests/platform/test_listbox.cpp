@@ -3,7 +3,10 @@
 #include "pmtest.h"
 
 #include <QAbstractScrollArea>
+#include <QFontMetricsF>
+#include <QScrollBar>
 #include <QTest>
+#include <cstdio>
 
 QWidget* PmWidgetFromHwnd(HWND hwnd);
 
@@ -43,6 +46,15 @@ protected:
     }
 
     void setMultiple(bool on) { WinSetWindowBits(list, QWL_STYLE, on ? LS_MULTIPLESEL : 0, LS_MULTIPLESEL); }
+
+    std::string text(LONG index)
+    {
+        char buf[64] = {};
+        WinSendMsg(list, LM_QUERYITEMTEXT, MPFROMLBQUERY(index, sizeof buf), buf);
+        return buf;
+    }
+
+    long controls() const { return std::count(demoLog.messages.begin(), demoLog.messages.end(), WM_CONTROL); }
 
     void clickLine(int line)
     {
@@ -146,6 +158,123 @@ TEST_F(ListBox, HundredThousandLinesFillSelectAndWalk)
     char buf[32];
     WinSendMsg(list, LM_QUERYITEMTEXT, MPFROMLBQUERY(99999, sizeof buf), buf);
     EXPECT_STREQ(buf, "line 99999");
+}
+
+// What the owner sees of a range selection is what one LM_SELECTITEM per line would give:
+// the same lines selected, in either selection mode, and the same notifications.
+TEST_F(ListBox, SelectingARangeIsLikeSelectingEachLine)
+{
+    struct Case {
+        bool multiple;
+        std::vector<LONG> before;
+        LONG first, last;
+        BOOL on;
+        std::vector<LONG> after;
+    } cases[] = {
+        {true, {}, 2, 5, TRUE, {2, 3, 4, 5}},
+        {true, {0, 9}, 0, 9, TRUE, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {true, {1, 3, 4, 8}, 3, 6, FALSE, {1, 8}},
+        {true, {6}, 6, 6, TRUE, {6}},
+        {false, {}, 1, 3, TRUE, {3}},
+        {false, {7}, 2, 4, FALSE, {7}},
+    };
+    fill(10);
+    for (const Case& c : cases) {
+        std::vector<LONG> results[2];
+        long notices[2];
+        for (int way = 0; way < 2; ++way) {
+            setMultiple(true);
+            send(LM_SELECTITEM, LIT_NONE, FALSE);
+            for (LONG line : c.before) send(LM_SELECTITEM, line, TRUE);
+            setMultiple(c.multiple);
+            long before = controls();
+            if (way == 0)
+                for (LONG line = c.first; line <= c.last; ++line) send(LM_SELECTITEM, line, c.on);
+            else
+                EXPECT_TRUE(PmSelectListBoxRange(list, c.first, c.last, c.on));
+            notices[way] = controls() - before;
+            results[way] = walk();
+        }
+        EXPECT_EQ(results[1], c.after) << c.first << "-" << c.last;
+        EXPECT_EQ(results[0], results[1]) << c.first << "-" << c.last;
+        EXPECT_EQ(notices[0], notices[1]) << c.first << "-" << c.last;
+    }
+}
+
+TEST_F(ListBox, ARangeOutsideTheLinesChangesNothing)
+{
+    fill(10);
+    send(LM_SELECTITEM, 4, TRUE);
+    EXPECT_FALSE(PmSelectListBoxRange(list, 5, 10, TRUE));
+    EXPECT_FALSE(PmSelectListBoxRange(list, -1, 3, TRUE));
+    EXPECT_TRUE(PmSelectListBoxRange(list, 3, 2, FALSE)) << "an empty range";
+    EXPECT_EQ(walk(), (std::vector<LONG>{4}));
+    EXPECT_FALSE(PmSelectListBoxRange(client, 0, 1, TRUE)) << "not a list box";
+}
+
+void MakeLine(LONG index, char* buffer, ULONG size, PVOID calls)
+{
+    ++*static_cast<long*>(calls);
+    std::snprintf(buffer, size, "made %ld", static_cast<long>(index));
+}
+
+// Lines made on demand answer as inserted ones do; changing one line turns them all into
+// lines of the list box's own, after which the owner is no longer asked.
+TEST_F(ListBox, LinesMadeOnDemandAnswerLikeInsertedOnes)
+{
+    long calls = 0;
+    fill(3);
+    send(LM_SELECTITEM, 1, TRUE);
+    ASSERT_TRUE(PmSetListBoxLines(list, 20000, MakeLine, &calls));
+    EXPECT_EQ(send(LM_QUERYITEMCOUNT, 0), 20000);
+    EXPECT_TRUE(walk().empty()) << "the new lines come unselected";
+    EXPECT_EQ(text(0), "made 0");
+    EXPECT_EQ(text(19999), "made 19999");
+    EXPECT_EQ(send(LM_QUERYITEMTEXTLENGTH, 12), 7);
+    for (LONG i : {7, 3, 19999}) send(LM_SELECTITEM, i, TRUE);
+    EXPECT_EQ(walk(), (std::vector<LONG>{3, 7, 19999}));
+    pmtest::pumpUntil([] { return false; }, 50);
+
+    EXPECT_EQ(SLONGFROMMR(WinSendMsg(list, LM_INSERTITEM, MPFROMLONG(1), MPFROMP("new"))), 1);
+    EXPECT_EQ(send(LM_QUERYITEMCOUNT, 0), 20001);
+    EXPECT_EQ(text(0), "made 0");
+    EXPECT_EQ(text(1), "new");
+    EXPECT_EQ(text(20000), "made 19999");
+    EXPECT_EQ(walk(), (std::vector<LONG>{4, 8, 20000}));
+    long callsBefore = calls;
+    EXPECT_EQ(text(2), "made 1");
+    pmtest::pumpUntil([] { return false; }, 50);
+    EXPECT_EQ(calls, callsBefore);
+
+    ASSERT_TRUE(PmSetListBoxLines(list, 2, MakeLine, &calls));
+    EXPECT_TRUE(send(LM_DELETEALL, 0));
+    EXPECT_EQ(send(LM_QUERYITEMCOUNT, 0), 0);
+    EXPECT_FALSE(PmSetListBoxLines(list, -1, MakeLine, &calls));
+    EXPECT_FALSE(PmSetListBoxLines(list, 1, nullptr, nullptr));
+    EXPECT_FALSE(PmSetListBoxLines(client, 1, MakeLine, &calls)) << "not a list box";
+}
+
+// The horizontal range lets the widest line be seen whole in any font: a fixed-pitch one
+// (whatever it says of itself) by counting characters, a proportional one by measuring.
+TEST_F(ListBox, TheHorizontalRangeCoversTheWidestLineInEveryFont)
+{
+    const std::string narrow(150, 'i'), wide(150, 'W');
+    for (const std::string& line : {narrow, wide, narrow})
+        WinSendMsg(list, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(line.c_str()));
+    auto* area = static_cast<QAbstractScrollArea*>(PmWidgetFromHwnd(list));
+    int tried = 0;
+    for (const char* font : {"10.DejaVu Sans Mono", "10.Noto Sans Mono", "10.DejaVu Sans", "12.System Monospaced"}) {
+        std::string name(font);
+        if (!WinSetPresParam(list, PP_FONTNAMESIZE, static_cast<ULONG>(name.size() + 1), name.data()))
+            continue;
+        ++tried;
+        pmtest::pumpUntil([] { return false; }, 50);
+        qreal widest = QFontMetricsF(area->font()).horizontalAdvance(QString::fromStdString(wide));
+        int range = area->horizontalScrollBar()->maximum() + area->viewport()->width();
+        EXPECT_GE(range, widest) << font;
+        EXPECT_LE(range, widest + 8) << font;
+    }
+    EXPECT_GE(tried, 2);
 }
 
 }  // namespace

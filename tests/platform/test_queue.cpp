@@ -148,4 +148,37 @@ TEST_F(Queue, QuitInsideADialogEndsTheOuterLoopToo)
     EXPECT_FALSE(WinGetMsg(hab, &q, 0, 0, 0));
 }
 
+int timerTicks = 0;
+
+MRESULT timerProc(HWND h, USHORT msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_TIMER && SHORT1FROMMP(mp1) == 5) ++timerTicks;
+    return WinDefWindowProc(h, msg, mp1, mp2);
+}
+
+// Ticks come through the queue; a loop that does not read it finds one waiting, not a pile.
+TEST_F(Queue, TimerTicksWaitInTheQueueOneAtATimeUntilStopped)
+{
+    WinRegisterClass(hab, "TICKS", timerProc, 0, 0);
+    HWND h = WinCreateWindow(HWND_OBJECT, "TICKS", "", 0, 0, 0, 0, 0, 0, HWND_TOP, 1, nullptr, nullptr);
+    timerTicks = 0;
+    ASSERT_EQ(WinStartTimer(hab, h, 5, 10), 5);
+    EXPECT_TRUE(pmtest::pumpUntil([] { return timerTicks >= 3; }, 3000));
+    QMSG q;
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        WinPeekMsg(hab, &q, 0, 0, 0, PM_NOREMOVE);   // Qt runs its timers, nothing is taken
+    }
+    int waiting = 0;
+    while (WinPeekMsg(hab, &q, h, WM_TIMER, WM_TIMER, PM_REMOVE)) ++waiting;
+    EXPECT_EQ(waiting, 1);
+    EXPECT_TRUE(WinStopTimer(hab, h, 5));
+    int before = timerTicks;
+    pmtest::pumpUntil([] { return false; }, 100);
+    EXPECT_EQ(timerTicks, before);
+    EXPECT_FALSE(WinStopTimer(hab, h, 5));
+    EXPECT_EQ(WinStartTimer(hab, 0, 5, 10), 0);
+    WinDestroyWindow(h);
+}
+
 }  // namespace

@@ -235,6 +235,45 @@ TEST(DosKillProcess, RefusesAnythingButAChildNotYetWaitedFor)
     EXPECT_EQ(DosCwait(DCWA_PROCESS, DCWW_WAIT, &result, &ended, child.pid), ERROR_INVALID_PROCID);
 }
 
+// The request to end reaches the child and what it started, which may tidy up and exit.
+TEST(DosSendSignal, AsksTheWholeTreeToEndAndLetsItExitItsOwnWay)
+{
+    Child child;
+    ASSERT_EQ(Start({ "/bin/sh", "-c",
+                      "(trap 'echo inner-asked; exit 0' TERM; echo ready; while :; do sleep 0.05; done) &"
+                      " trap 'wait; echo outer-asked; exit 7' TERM; echo ready;"
+                      " while :; do sleep 0.05; done" }, child),
+              NO_ERROR);
+    ASSERT_EQ(ReadLine(child.read), "ready");
+    ASSERT_EQ(ReadLine(child.read), "ready");
+    ASSERT_EQ(DosSendSignal(child.pid, SIG_KILLPROCESS), NO_ERROR);
+    // The shell also reports the sleeps that the signal ended.
+    std::string output = ReadAll(child.read);
+    EXPECT_NE(output.find("inner-asked\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("outer-asked\n"), std::string::npos) << output;
+    DosClose(child.read);
+    RESULTCODES result;
+    PID ended;
+    ASSERT_EQ(DosCwait(DCWA_PROCESSTREE, DCWW_WAIT, &result, &ended, child.pid), NO_ERROR);
+    EXPECT_EQ(result.codeTerminate, TC_EXIT);
+    EXPECT_EQ(result.codeResult, 7);
+}
+
+TEST(DosSendSignal, RefusesOtherSignalsAndAnythingButAChildNotYetWaitedFor)
+{
+    EXPECT_EQ(DosSendSignal(static_cast<PID>(getppid()), SIG_KILLPROCESS), ERROR_INVALID_PROCID);
+    EXPECT_EQ(DosSendSignal(1, SIG_KILLPROCESS), ERROR_INVALID_PROCID);
+    Child child;
+    ASSERT_EQ(Start({ "/bin/true" }, child), NO_ERROR);
+    EXPECT_EQ(DosSendSignal(child.pid, 9), ERROR_INVALID_PARAMETER);
+    ReadAll(child.read);
+    DosClose(child.read);
+    RESULTCODES result;
+    PID ended;
+    ASSERT_EQ(DosCwait(DCWA_PROCESS, DCWW_WAIT, &result, &ended, child.pid), NO_ERROR);
+    EXPECT_EQ(DosSendSignal(child.pid, SIG_KILLPROCESS), ERROR_INVALID_PROCID);
+}
+
 TEST(DosCwait, ProcessTreeWaitsForWhatTheChildLeftRunning)
 {
     TempDir dir;

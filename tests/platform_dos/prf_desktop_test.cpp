@@ -1,9 +1,11 @@
 // Installation on the desktop: the program entry veska.desktop and the default application for ZIP files.
 #include "pm_lasterror.h"
+#include "prf_desktop.h"
 #include "prf_fixture.h"
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -45,7 +47,7 @@ TEST_F(DesktopTest, AddProgramWritesTheEntryOnceAndRefusesASecond)
     EXPECT_EQ(entry.substr(0, 16), "[Desktop Entry]\n");
     EXPECT_EQ(Line(entry, "Type"), "Type=Application");
     EXPECT_EQ(Line(entry, "Name"), "Name=VESKA");
-    EXPECT_EQ(Line(entry, "Exec"), "Exec=\"/opt/veska/veska\" %f");
+    EXPECT_EQ(Line(entry, "Exec"), "Exec=/opt/veska/veska %f");
     EXPECT_EQ(Line(entry, "Path"), "Path=" + (dir / "home"));
     EXPECT_EQ(Line(entry, "MimeType"), "MimeType=application/zip;");
     EXPECT_EQ(Line(entry, "Icon"), "(none)");
@@ -55,14 +57,19 @@ TEST_F(DesktopTest, AddProgramWritesTheEntryOnceAndRefusesASecond)
     EXPECT_EQ(ReadFile(EntryFile()), entry) << "the existing entry stays as it was";
 }
 
-TEST_F(DesktopTest, ExecQuotesEveryProgramPathSafely)
+// Quoted where the path holds a reserved character, bare otherwise: xdg-open without a desktop
+// environment takes the first word of Exec as it stands.
+TEST_F(DesktopTest, ExecQuotesEveryProgramPathThatNeedsIt)
 {
     struct { const char* path; const char* exec; } cases[] = {
+        { "/opt/veska-1.0/veska", "Exec=/opt/veska-1.0/veska %f" },
+        { "/opt/a'b/veska", "Exec=\"/opt/a'b/veska\" %f" },
+        { "/opt/a(b)/veska", "Exec=\"/opt/a(b)/veska\" %f" },
         { "/opt/my tools/veska", "Exec=\"/opt/my tools/veska\" %f" },
         { "/opt/a\"b/veska", "Exec=\"/opt/a\\\\\"b/veska\" %f" },
         { "/opt/$HOME;`id`/veska", "Exec=\"/opt/\\\\$HOME;\\\\`id\\\\`/veska\" %f" },
         { "/opt/back\\slash/veska", "Exec=\"/opt/back\\\\\\\\slash/veska\" %f" },
-        { "/opt/100%/veska", "Exec=\"/opt/100%%/veska\" %f" },
+        { "/opt/100%/veska", "Exec=/opt/100%%/veska %f" },
     };
     for (const auto& c : cases) {
         std::remove(EntryFile().c_str());
@@ -89,6 +96,97 @@ TEST_F(DesktopTest, AddProgramNeedsAProgramAndTheUserProfile)
     details.pszExecutable = "/opt/veska/veska";
     EXPECT_EQ(PrfAddProgram(HINI_SYSTEMPROFILE, &details, NULLHANDLE), NULLHANDLE);
     EXPECT_FALSE(Exists(EntryFile()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The installation ships its own entry (the package's /usr/share/applications/<id>); when that
+// entry starts the very program being installed, the user gets no second entry and the ZIP
+// association names the shipped one, so nothing of the user's outlives the package pointing
+// at a missing program.
+class ShippedEntryTest : public DesktopTest {
+protected:
+    void SetUp() override
+    {
+        MakeDir(dir / "prog");
+        WriteFile(dir / "prog/veska", "#!/bin/sh\n", 0755);
+        MakeDir(dir / "my prog");
+        WriteFile(dir / "my prog/veska", "#!/bin/sh\n", 0755);
+        MakeDir(dir / "other");
+        WriteFile(dir / "other/veska", "#!/bin/sh\n", 0755);
+        MakeDir(dir / "bin");
+        ASSERT_EQ(symlink("../prog/veska", (dir / "bin/veska").c_str()), 0);
+        MakeDir(dir / "share/applications");
+        MakeDir(dir / "data/applications");
+    }
+
+    void Ship(const std::string& where, const std::string& body)
+    {
+        WriteFile(dir / (where + "/applications/" + prfShippedDesktopFileId),
+                  "[Desktop Entry]\nType=Application\nName=VESKA\n" + body);
+    }
+
+    std::string Association()
+    {
+        std::string text = ReadFile(MimeApps());
+        size_t at = text.find("application/zip=");
+        return at == std::string::npos ? "(none)" : text.substr(at + 16, text.find(';', at) - at - 16);
+    }
+
+    ScopedEnv dataDirs{ "XDG_DATA_DIRS", dir / "share" };
+    ScopedEnv path{ "PATH", (dir / "bin") + ":/usr/bin:/bin" };
+};
+
+TEST_F(ShippedEntryTest, TheShippedEntryForTheSameProgramIsUsedAndNoUserEntryIsWritten)
+{
+    const std::string program = dir / "prog/veska";
+    struct { const char* name; std::string where, body, installed; } cases[] = {
+        { "absolute Exec", "share", "Exec=" + program + " %f\n", program },
+        { "Exec through a link", "share", "Exec=" + (dir / "bin/veska") + " %f\n", program },
+        { "bare name on PATH", "share", "Exec=veska %f\nTryExec=veska\n", program },
+        { "quoted path with a blank", "share", "Exec=\"" + (dir / "my prog/veska") + "\" %f\n", dir / "my prog/veska" },
+        { "in the user's data directory", "data", "Exec = " + program + " %f\n", program },
+        { "other groups first", "share", "Exec=" + program + "\n[Desktop Action New]\nExec=/x\n", program },
+    };
+    for (const auto& c : cases) {
+        std::remove((dir / "share/applications/" + prfShippedDesktopFileId).c_str());
+        std::remove((dir / "data/applications/" + prfShippedDesktopFileId).c_str());
+        Ship(c.where, c.body);
+        EXPECT_NE(Add(c.installed.c_str()), NULLHANDLE) << c.name << ": " << PmLastErrorText();
+        EXPECT_FALSE(Exists(EntryFile())) << c.name;
+        ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "PM_ASSOC_FILTER", "*.ZIP", c.installed.c_str())) << c.name;
+        EXPECT_EQ(Association(), prfShippedDesktopFileId) << c.name;
+    }
+}
+
+TEST_F(ShippedEntryTest, AnotherProgramOrAHiddenEntryGetsTheUsersOwnEntry)
+{
+    const std::string program = dir / "prog/veska";
+    struct { const char* name; std::string where, body; } cases[] = {
+        { "Exec names another program", "share", "Exec=" + (dir / "other/veska") + " %f\n" },
+        { "Exec names a missing program", "share", "Exec=/nonexistent/veska %f\n" },
+        { "hidden by the user", "share", "Hidden=true\nExec=" + program + " %f\n" },
+        { "no Exec", "share", "" },
+        { "Exec outside the entry group", "share", "[Desktop Action New]\nExec=" + program + "\n" },
+    };
+    for (const auto& c : cases) {
+        std::remove(EntryFile().c_str());
+        std::remove(MimeApps().c_str());
+        std::remove((dir / "share/applications/" + prfShippedDesktopFileId).c_str());
+        Ship(c.where, c.body);
+        EXPECT_NE(Add(program.c_str()), NULLHANDLE) << c.name << ": " << PmLastErrorText();
+        EXPECT_TRUE(Exists(EntryFile())) << c.name;
+        ASSERT_TRUE(PrfWriteProfileString(HINI_USERPROFILE, "PM_ASSOC_FILTER", "*.ZIP", program.c_str())) << c.name;
+        EXPECT_EQ(Association(), "veska.desktop") << c.name;
+    }
+}
+
+TEST_F(ShippedEntryTest, TheUsersCopyUnderTheShippedIdHidesTheSystemOne)
+{
+    const std::string program = dir / "prog/veska";
+    Ship("share", "Exec=" + program + " %f\n");
+    Ship("data", "Exec=" + (dir / "other/veska") + " %f\n");
+    EXPECT_NE(Add(program.c_str()), NULLHANDLE);
+    EXPECT_TRUE(Exists(EntryFile())) << "the desktop would start another program through the shipped id";
 }
 
 // ---------------------------------------------------------------------------------------------
