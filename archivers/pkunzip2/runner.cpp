@@ -11,6 +11,7 @@ namespace {
 constexpr unsigned kMaxWorkers = 16;
 constexpr std::size_t kQueuedPerWorker = 64;  // enough to keep them busy behind one large member
 constexpr std::size_t kMaxQueued = 256;        // each holds a directory descriptor
+constexpr std::size_t kWakeBatch = 16;         // idle workers are woken for this many jobs at once
 }  // namespace
 
 unsigned OrderedRunner::Workers() {
@@ -42,9 +43,10 @@ void OrderedRunner::Work() {
     todo_.pop_front();
     lock.unlock();
     slot->job->Run(inflater);
-    lock.lock();
     slot->done = true;
-    if (slot == awaited_) finished_.notify_all();  // nobody else waits: no wake-up per job
+    lock.lock();
+    // Under the lock the waiter holds while it checks: it either sees the job done or is woken.
+    if (awaited_ == slot) finished_.notify_all();
   }
 }
 
@@ -53,22 +55,22 @@ void OrderedRunner::Release(const std::string& key) {
   if (it != busy_.end() && --it->second == 0) busy_.erase(it);
 }
 
-// Reports the finished jobs at the front; the lock is let go while a report prints. A job's path
-// is free again only once it is reported: a file replacing another is renamed over it then.
-void OrderedRunner::ReportFinished(std::unique_lock<std::mutex>& lock) {
+// Reports the finished jobs at the front. A job's path is free again only once it is reported:
+// a file replacing another is renamed over it then.
+void OrderedRunner::ReportFinished() {
   while (!queue_.empty() && queue_.front().done) {
     std::unique_ptr<Job> job = std::move(queue_.front().job);
     queue_.pop_front();
-    lock.unlock();
     job->Report();
-    lock.lock();
     Release(job->key);
   }
 }
 
-void OrderedRunner::WaitUntilDone(std::unique_lock<std::mutex>& lock, Slot& slot) {
+void OrderedRunner::WaitUntilDone(Slot& slot) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!todo_.empty()) work_.notify_all();  // whatever is queued must get going before this thread sleeps
   awaited_ = &slot;
-  finished_.wait(lock, [&slot] { return slot.done; });
+  finished_.wait(lock, [&slot] { return slot.done.load(); });
   awaited_ = nullptr;
 }
 
@@ -78,36 +80,39 @@ void OrderedRunner::Submit(std::unique_ptr<Job> job) {
     job->Report();
     return;
   }
-  std::unique_lock<std::mutex> lock(mutex_);
   ++busy_[job->key];
-  queue_.push_back(Slot{std::move(job), false});
-  todo_.push_back(&queue_.back());
-  work_.notify_one();
-  ReportFinished(lock);
+  queue_.emplace_back(std::move(job));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    todo_.push_back(&queue_.back());
+    // Waking a worker for each small file costs more than the file: idle workers are woken for
+    // a batch, or whenever this thread is about to wait.
+    if (todo_.size() >= kWakeBatch) work_.notify_all();
+  }
+  ReportFinished();
   const std::size_t limit = std::min(kQueuedPerWorker * threads_.size(), kMaxQueued);
   if (queue_.size() <= limit) return;
-  // Full: let it run down to half before queueing more, rather than waking up for every job.
+  // Full: let it run down to half, waking up once for the job that gets it there.
   while (queue_.size() > limit / 2) {
-    WaitUntilDone(lock, queue_.front());
-    ReportFinished(lock);
+    Slot& target = queue_[queue_.size() - limit / 2 - 1];
+    WaitUntilDone(target.done ? queue_.front() : target);
+    ReportFinished();
   }
 }
 
 void OrderedRunner::WaitFor(const std::string& key) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  ReportFinished(lock);
+  ReportFinished();
   while (busy_.count(key) != 0) {
-    WaitUntilDone(lock, queue_.front());
-    ReportFinished(lock);
+    WaitUntilDone(queue_.front());
+    ReportFinished();
   }
 }
 
 void OrderedRunner::Drain() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    ReportFinished(lock);
-    if (queue_.empty()) return;
-    WaitUntilDone(lock, queue_.front());
+  ReportFinished();
+  while (!queue_.empty()) {
+    WaitUntilDone(queue_.front());
+    ReportFinished();
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "inflate.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -45,22 +46,25 @@ class OrderedRunner {
 
  private:
   struct Slot {
+    explicit Slot(std::unique_ptr<Job> j) : job(std::move(j)) {}
     std::unique_ptr<Job> job;
-    bool done = false;
+    std::atomic<bool> done{false};
   };
+  // Only the submitting thread touches queue_ and busy_ (a worker keeps a pointer to its slot,
+  // which stays put until the job is reported); the mutex guards todo_ and the waiting.
   std::mutex mutex_;
   std::condition_variable work_, finished_;
   std::deque<Slot> queue_;         // submitted and not yet reported, in order
   std::deque<Slot*> todo_;         // not yet started
   std::unordered_map<std::string, int> busy_;  // keys of queued jobs
-  Slot* awaited_ = nullptr;        // the job this thread waits for, the only one that wakes it
+  std::atomic<Slot*> awaited_{nullptr};  // the job the submitting thread waits for: only it wakes it
   bool closing_ = false;
   std::vector<std::thread> threads_;
   Inflater local_;
 
   void Work();
-  void ReportFinished(std::unique_lock<std::mutex>& lock);
-  void WaitUntilDone(std::unique_lock<std::mutex>& lock, Slot& slot);
+  void ReportFinished();
+  void WaitUntilDone(Slot& slot);
   void Release(const std::string& key);
 };
 

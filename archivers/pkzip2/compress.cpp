@@ -1,6 +1,7 @@
 // Parallel deflate of whole files into blobs.
 #include "compress.h"
 
+#include "levels.h"
 #include "stop.h"
 
 #include <algorithm>
@@ -27,19 +28,7 @@ constexpr int kRawDeflateBits = -15;
 constexpr int kMemLevel = 8;
 constexpr unsigned kMaxThreads = 16;
 constexpr int kMaxLibdeflateLevel = 12;
-// libdeflate's levels measured against zlib's on text: its 7 is as small as zlib's 6 and faster;
-// its 10 (near-optimal parsing) is some 6 % smaller than zlib's 9 but half again as slow, so
-// best compression spends it on files up to kOptimalLimit, where it costs little in all, and
-// takes 7 above. On a usual mix the archive still comes out smaller than with zlib's 9.
-constexpr int kNormalLibdeflateLevel = 7;
-constexpr int kOptimalLibdeflateLevel = 10;
-constexpr std::uint64_t kOptimalLimit = 1u << 20;
-
-int LibdeflateLevel(int level, std::uint64_t size) {
-  if (level >= 9) return size <= kOptimalLimit ? kOptimalLibdeflateLevel : kNormalLibdeflateLevel;
-  if (level >= 6) return kNormalLibdeflateLevel;
-  return level;
-}
+constexpr int kFastestLibdeflateLevel = 1;
 
 int ReadFully(int fd, unsigned char* buffer, std::size_t count, std::size_t& done) {
   done = 0;
@@ -134,11 +123,26 @@ struct PackWorker {
     for (libdeflate_compressor* c : compressors) libdeflate_free_compressor(c);
   }
 
-  libdeflate_compressor* Compressor(std::uint64_t size) {
-    libdeflate_compressor*& c = compressors[LibdeflateLevel(packer.level_, size)];
-    if (c == nullptr) c = libdeflate_alloc_compressor(LibdeflateLevel(packer.level_, size));
+  libdeflate_compressor* Compressor(int level) {
+    libdeflate_compressor*& c = compressors[level];
+    if (c == nullptr) c = libdeflate_alloc_compressor(level);
     if (c == nullptr) throw std::bad_alloc();
     return c;
+  }
+
+  // How the got bytes in input compress at the fastest level, sampled. A file that is itself no
+  // longer than its samples is not sampled when it is to be compressed at the fastest level anyway.
+  DataKind KindOf(std::size_t got) {
+    if (got < 3 * kSampleSize && packer.level_ <= kFastestLibdeflateLevel) return DataKind::Usual;
+    Sample samples[3];
+    const int count = got < 3 * kSampleSize ? 1 : 3;
+    const std::size_t starts[3] = {0, got / 2 - kSampleSize / 2, got - kSampleSize};
+    for (int i = 0; i < count; ++i) {
+      samples[i].size = count == 1 ? got : kSampleSize;
+      samples[i].compressed = libdeflate_deflate_compress(Compressor(kFastestLibdeflateLevel), input.data() + starts[i],
+                                                          samples[i].size, Output(samples[i].size), samples[i].size - 1);
+    }
+    return KindOfSamples(samples, count);
   }
 
   unsigned char* Output(std::size_t size) {
@@ -191,8 +195,10 @@ struct PackWorker {
     out.size = got;
     out.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, input.data(), got));
     // Room for one byte less than the file: what does not fit would not have made it smaller.
+    const DataKind kind = got == 0 ? DataKind::Incompressible : KindOf(got);
     unsigned char* deflated = Output(got);
-    const std::size_t length = got == 0 ? 0 : libdeflate_deflate_compress(Compressor(got), input.data(), got, deflated, got - 1);
+    const std::size_t length = kind == DataKind::Incompressible ? 0
+        : libdeflate_deflate_compress(Compressor(LibdeflateLevel(packer.level_, got, kind)), input.data(), got, deflated, got - 1);
     out.stored = length == 0;
     const unsigned char* kept = out.stored ? input.data() : deflated;
     out.data.length = out.stored ? got : length;
