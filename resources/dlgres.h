@@ -1,5 +1,5 @@
-// Templates of the New file, Configuration, Defaults, Program locations, Introduction,
-// Installation and About dialogs, which the program registers with its other resources.
+// Templates of the program's dialogs (the actions, the viewer, the progress window, New file,
+// the settings, the first run and About), which the program registers with its other resources.
 #pragma once
 
 #include "pmres.h"
@@ -19,7 +19,7 @@ extern const DLGTEMPLATEDEF ProgressWindowTemplate;    // dialog 1400
 extern const DLGTEMPLATEDEF ConfigDialogTemplate;      // dialog 2000
 extern const DLGTEMPLATEDEF LocationsDialogTemplate;   // dialog 2100
 
-// The same seven as resource rows (RT_DIALOG, id, template), to be copied into the
+// The same dialogs as resource rows (RT_DIALOG, id, template), to be copied into the
 // program's resource table.
 extern const PMRESOURCE SettingsDialogResources[];
 extern const USHORT SettingsDialogResourceCount;

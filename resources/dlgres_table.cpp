@@ -1,4 +1,4 @@
-// The resource rows of the New file, settings, first-run and About dialogs.
+// The resource rows of the program's dialogs that dlgres.h declares.
 #include "dlgres.h"
 #include "ids.h"
 
