@@ -1,6 +1,7 @@
 // Segments: zero-filled memory blocks behind 16-bit selectors, for blocks handed between modules.
 #include "pmdos.h"
 
+#include <array>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -22,7 +23,9 @@ struct Segment {
 };
 
 std::mutex tableLock;
-std::vector<Segment> table(slotCount);
+// A plain array is never destroyed, so blocks kept for the whole run (the environment block)
+// stay reachable, and usable by threads still running, until the process ends.
+std::array<Segment, slotCount> table{};
 
 SEL SelectorFor(unsigned slot) { return static_cast<SEL>((table[slot].generation << slotBits) | slot); }
 

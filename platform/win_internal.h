@@ -59,6 +59,7 @@ void release(HWND hwnd);                // frees the slot, bumps its generation
 HWND hwndOfWidget(const QWidget* w);    // nearest window of a widget (within its top-level)
 void bindWidget(Window* w, QWidget* widget);
 std::vector<HWND> topLevels();
+std::vector<HWND> objectWindows();    // the windows whose parent is HWND_OBJECT
 bool onMainThread();
 bool fail(ULONG id, const char* text);  // records the error, returns false
 

@@ -248,7 +248,10 @@ HAB WinInitialize(USHORT)
 
 BOOL WinTerminate(HAB)
 {
+    // Ending the anchor block ends every window it still has, object windows included, as the
+    // program's own windows would be at its exit.
     for (HWND h : topLevels()) WinDestroyWindow(h);
+    for (HWND h : objectWindows()) WinDestroyWindow(h);
     {
         std::lock_guard<std::mutex> g(queueLock);
         queue.clear();

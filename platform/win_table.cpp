@@ -119,6 +119,15 @@ std::vector<HWND> topLevels()
     return out;
 }
 
+std::vector<HWND> objectWindows()
+{
+    std::vector<HWND> out;
+    std::lock_guard<std::mutex> g(tableLock);
+    for (size_t s = 1; s < windowSlots.size(); ++s)
+        if (windowSlots[s].w && windowSlots[s].w->parent == HWND_OBJECT) out.push_back(windowSlots[s].w->hwnd);
+    return out;
+}
+
 const ClassInfo* findClass(const std::string& name)
 {
     auto it = classes.find(name);

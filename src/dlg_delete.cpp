@@ -113,6 +113,10 @@ void DeleteMembers()
         return;
     if (!ShowProgramDialogAccepted(ClientWindow, DELETEDLGPROC, IDD_DELETE))
         return;
+    if (!ListingStillCurrent()) {
+        DeleteListFile();
+        return;
+    }
     ExpectProgress(ProgressDeleting, DeleteTotal);
     RunPkzipCommand();
     DeleteListFile();

@@ -7,6 +7,7 @@
 #include "dlg_choice.h"
 #include "globals.h"
 #include "ids.h"
+#include "list.h"
 #include "options.h"
 #include "pmwin.h"
 #include "progress.h"
@@ -151,6 +152,10 @@ void ExtractMembers()
 {
     if (!ShowProgramDialogAccepted(ClientWindow, EXTRACTDLGPROC, IDD_EXTRACT))
         return;
+    if (!ListingStillCurrent()) {
+        DeleteListFile();
+        return;
+    }
     ExpectProgress(ProgressExtracting, ExtractTotal);
     RunPkunzipCommand();
     DeleteListFile();

@@ -120,6 +120,7 @@ void RefreshListing()
         return;
     if (ComposeListingCommand()) {
         ExpectProgress(ProgressListing, 0);
+        RememberListedFile();
         RunCommand();
         if (ExitCode != 0)
             ShowFailedListing();

@@ -49,6 +49,12 @@ void FormatListBoxLine(const ArchiveEntry* entry, char* line);
 std::size_t NamePadding(const char* name, std::size_t length);
 
 void RefreshListing();
+// Remembers the identity of the ZIP file as it is listed (RefreshListing does, before the
+// listing command runs, so that a change during the listing counts as a change).
+void RememberListedFile();
+// TRUE when the ZIP file is still the one listed (or nothing is listed). Otherwise the user is
+// told that nothing was done, the list is read again, and FALSE.
+BOOL ListingStillCurrent();
 // Gives MainListBox one line per entry of EntryList, line i made from entry i.
 void FillListBox();
 // Calls action for each entry whose list-box line is selected, in ascending order.

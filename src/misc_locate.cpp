@@ -84,6 +84,18 @@ char* CopyOf(const char* text, std::size_t length)
     return copy;
 }
 
+// ProgramDir points here once found; finding it again (a test, a restart) frees the old copy.
+char* OwnedProgramDir = nullptr;
+
+void SetProgramDir(char* copy)
+{
+    if (copy == nullptr)
+        return;
+    std::free(OwnedProgramDir);
+    OwnedProgramDir = copy;
+    ProgramDir = copy;
+}
+
 }  // namespace
 
 // Without any '/' in the program's name ProgramDir is empty, so the names built from it are
@@ -92,8 +104,7 @@ void FindProgramDir()
 {
     PCSZ value = nullptr;
     if (DosScanEnv("VESKADIR", &value) == NO_ERROR && value != nullptr) {
-        char* copy = CopyOf(value, std::strlen(value));
-        ProgramDir = copy != nullptr ? copy : "";
+        SetProgramDir(CopyOf(value, std::strlen(value)));
         return;
     }
     USHORT selector = 0;
@@ -105,9 +116,7 @@ void FindProgramDir()
     const char* slash = std::strrchr(program, '/');
     if (slash == nullptr)
         return;
-    char* copy = CopyOf(program, static_cast<std::size_t>(slash - program) + 1);
-    if (copy != nullptr)
-        ProgramDir = copy;
+    SetProgramDir(CopyOf(program, static_cast<std::size_t>(slash - program) + 1));
 }
 
 USHORT FindArchivers()

@@ -92,7 +92,7 @@ void ViewTypedMember()
 
 void ViewCommand()
 {
-    if (!ShowProgramDialogAccepted(ClientWindow, VDLGPROC, IDD_VIEW_SELECTION))
+    if (!ShowProgramDialogAccepted(ClientWindow, VDLGPROC, IDD_VIEW_SELECTION) || !ListingStillCurrent())
         return;
     switch (ViewChoice) {
     case ViewChoiceTyped:

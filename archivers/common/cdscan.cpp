@@ -161,11 +161,11 @@ bool LooseFind(Bytes file, DirectoryPlace& place) {
   return false;
 }
 
-// The compressed size from a ZIP64 extra field when the fixed field overflowed.
-std::uint64_t Zip64CompSize(const unsigned char* extra, std::size_t length, bool uncompInExtra) {
+// The value at slot (counting the overflowed fixed fields before it) of a ZIP64 extra field.
+std::uint64_t Zip64Value(const unsigned char* extra, std::size_t length, std::size_t slot) {
   const unsigned char* field = nullptr;
   std::size_t size = 0;
-  const std::size_t at = uncompInExtra ? 8 : 0;
+  const std::size_t at = 8 * slot;
   if (!ExtraFieldsWellFormed(extra, length) || !FindExtra(extra, length, kZip64ExtraId, field, size) || size < at + 8)
     return kMax32;
   return Get64(field + at);
@@ -183,8 +183,11 @@ bool LooseWalk(Bytes file, std::uint64_t offset, std::uint64_t count, std::vecto
     entry.dosTime = (static_cast<std::uint32_t>(Get16(e + 14)) << 16) | Get16(e + 12);
     entry.crc = Get32(e + 16);
     entry.compSize = Get32(e + 20);
-    if (entry.compSize == kMax32)
-      entry.compSize = Zip64CompSize(e + kCentralSize + nameLength, extraLength, Get32(e + 24) == kMax32);
+    entry.localOffset = Get32(e + 42);
+    const unsigned char* extra = e + kCentralSize + nameLength;
+    const std::size_t wideBefore = (Get32(e + 24) == kMax32) + (entry.compSize == kMax32);
+    if (entry.localOffset == kMax32) entry.localOffset = Zip64Value(extra, extraLength, wideBefore);
+    if (entry.compSize == kMax32) entry.compSize = Zip64Value(extra, extraLength, Get32(e + 24) == kMax32);
     entries.push_back(entry);
     pos += kCentralSize + nameLength + extraLength + commentLength;
   }
@@ -296,12 +299,18 @@ DataPlace LocateMemberData(Bytes file, std::uint64_t localOffset, std::uint64_t 
   return DataPlace::Found;
 }
 
-bool ScanCentralDirectory(Bytes file, std::uint64_t expectedCount, std::vector<RawEntry>& entries) {
+bool ScanCentralDirectory(Bytes file, std::uint64_t expectedCount, std::vector<RawEntry>& entries,
+                          DirectorySpan* span) {
   DirectoryPlace place;
   if (!LooseFind(file, place) || place.count != expectedCount || place.size > place.endOffset) return false;
-  const std::uint64_t shift = Shift(place);
-  return LooseWalk(file, place.offset, place.count, entries) ||
-         (shift != 0 && LooseWalk(file, place.offset + shift, place.count, entries));
+  std::uint64_t shift = 0;
+  if (!LooseWalk(file, place.offset, place.count, entries)) {
+    shift = Shift(place);
+    if (shift == 0 || !LooseWalk(file, place.offset + shift, place.count, entries)) return false;
+    for (RawEntry& entry : entries) entry.localOffset += shift;
+  }
+  if (span != nullptr) *span = DirectorySpan{place.offset + shift, place.size};
+  return true;
 }
 
 std::uint64_t ClearRefusedUtf8Flags(unsigned char* data, std::uint64_t size) {

@@ -64,11 +64,18 @@ struct RawEntry {
   std::uint32_t dosTime = 0;
   std::uint32_t crc = 0;
   std::uint64_t compSize = 0;
+  std::uint64_t localOffset = 0;  // in file, data in front of the archive allowed for
+};
+
+// Where a loosely read central directory lies in file.
+struct DirectorySpan {
+  std::uint64_t start = 0, size = 0;
 };
 
 // Reads the central directory in file loosely (data in front of the archive allowed); false when
 // it cannot be found or does not hold exactly expectedCount entries (the caller then does without).
-bool ScanCentralDirectory(Bytes file, std::uint64_t expectedCount, std::vector<RawEntry>& entries);
+bool ScanCentralDirectory(Bytes file, std::uint64_t expectedCount, std::vector<RawEntry>& entries,
+                          DirectorySpan* span = nullptr);
 
 // libzip refuses a whole archive when one name flagged as UTF-8 holds a control character or
 // broken UTF-8, though other programs write such names. In data, a writable private copy of the

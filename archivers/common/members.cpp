@@ -100,7 +100,12 @@ MemberReader::MemberReader(zip_t* za, const std::string& path, Bytes file) : za_
   count_ = count > 0 ? static_cast<zip_uint64_t>(count) : 0;
   MappedFile mapped;
   if (file.empty() && mapped.Map(path)) file = mapped.Data();
-  if (!ScanCentralDirectory(file, count_, raw_)) raw_.clear();
+  if (!ScanCentralDirectory(file, count_, raw_, &span_)) raw_.clear();
+}
+
+bool MemberReader::Directory(DirectorySpan& span) const {
+  span = span_;
+  return !raw_.empty() || count_ == 0;
 }
 
 Failure MemberReader::Read(zip_uint64_t index, Member& member, std::string& why) const {
@@ -120,13 +125,14 @@ Failure MemberReader::Read(zip_uint64_t index, Member& member, std::string& why)
   member.directory = !member.name.empty() && IsSeparator(member.name.back());
   member.symlink = member.readOnly = false;
   member.mode = 0;
-  member.localOffset = 0;
+  member.localOffset = kUnknownOffset;
   zip_uint8_t opsys = 0;
   zip_uint32_t attributes = 0;
   if (zip_file_get_external_attributes(za_, index, 0, &opsys, &attributes) == 0) ApplyAttributes(opsys, attributes, member);
   // The raw scan must describe this very entry; otherwise the time comes from libzip's.
   const bool rawFits = index < raw_.size() && raw_[index].crc == member.crc && raw_[index].compSize == member.compSize;
   member.flags = rawFits ? raw_[index].flags : 0;
+  if (rawFits) member.localOffset = raw_[index].localOffset;
   member.dosTime = rawFits ? raw_[index].dosTime : DosTimeFromUnix(st.mtime);
   return Failure::None;
 }
@@ -136,6 +142,7 @@ Failure ArchiveReader::Open(const std::string& path, std::string& why) {
   DirectoryPlace place;
   if (MapArchive(path, handle_, why) == Failure::None && LocateDirectory(File(), place)) {
     walk_.emplace(File(), place);
+    span_ = DirectorySpan{place.offset, place.size};
     count_ = place.count;
     return Failure::None;
   }
@@ -161,6 +168,12 @@ Failure ArchiveReader::Libzip(zip_t*& za, std::string& why) {
     if (Failure f = OpenArchiveForReading(path_, handle_, why); f != Failure::None) return f;
   za = handle_.Get();
   return Failure::None;
+}
+
+bool ArchiveReader::Directory(DirectorySpan& span) const {
+  if (!walk_) return reader_ && reader_->Directory(span);
+  span = span_;
+  return true;
 }
 
 Failure LoadMembers(zip_t* za, const std::string& path, std::vector<Member>& members, std::string& why) {

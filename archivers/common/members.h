@@ -15,11 +15,13 @@
 
 namespace arch {
 
+constexpr std::uint64_t kUnknownOffset = ~std::uint64_t{0};
+
 struct Member {
   zip_uint64_t index = 0;
   std::string name;  // UTF-8; names of old archives arrive converted from CP437
   zip_uint64_t size = 0, compSize = 0;
-  std::uint64_t localOffset = 0;  // of its local header (members read by ArchiveReader itself)
+  std::uint64_t localOffset = 0;  // of its local header; kUnknownOffset when our own reading did not place it
   zip_uint32_t crc = 0;
   zip_uint16_t method = 0;
   zip_uint16_t flags = 0;  // general purpose bits, when the central directory could be read raw
@@ -50,11 +52,14 @@ class MemberReader {
   MemberReader(zip_t* za, const std::string& path, Bytes file);
   zip_uint64_t Count() const { return count_; }
   Failure Read(zip_uint64_t index, Member& member, std::string& why) const;
+  // Where the directory lies, when our own loose reading found it (else false).
+  bool Directory(DirectorySpan& span) const;
 
  private:
   zip_t* za_;
   zip_uint64_t count_;
   std::vector<RawEntry> raw_;
+  DirectorySpan span_;
 };
 
 // The members of an archive opened for reading, in archive order, one at a time (a listing in
@@ -71,12 +76,15 @@ class ArchiveReader {
   Bytes File() { return handle_.Mapping().Data(); }
   // libzip's view of the archive, opened on first use.
   Failure Libzip(zip_t*& za, std::string& why);
+  // Where the central directory lies in File(); false when our own reading could not tell.
+  bool Directory(DirectorySpan& span) const;
 
  private:
   std::string path_;
   ArchiveHandle handle_;
   std::optional<DirectoryWalk> walk_;
   std::optional<MemberReader> reader_;
+  DirectorySpan span_;  // of a directory read directly
   zip_uint64_t count_ = 0, next_ = 0;
 };
 

@@ -26,6 +26,13 @@ struct FileCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
+CopyResult WrongSize() {
+  CopyResult result;
+  result.failure = arch::Failure::Damaged;
+  result.why = kWrongSizeText;
+  return result;
+}
+
 }  // namespace
 
 bool WriteAll(int fd, const char* data, size_t count) {
@@ -42,11 +49,11 @@ bool WriteAll(int fd, const char* data, size_t count) {
   return true;
 }
 
-CopyResult CopyMemberData(zip_t* za, zip_uint64_t index, int fd) {
+CopyResult CopyMemberData(zip_t* za, zip_uint64_t index, zip_uint64_t size, int fd) {
   std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(za, index, 0));
   if (!file) return ReadFailure(zip_get_error(za));
   std::unique_ptr<char[]> buffer(new char[kCopyBuffer]);
-  for (;;) {
+  for (zip_uint64_t total = 0;;) {
     if (arch::StopRequested()) {
       CopyResult result;
       result.stopped = true;
@@ -56,7 +63,9 @@ CopyResult CopyMemberData(zip_t* za, zip_uint64_t index, int fd) {
     }
     const zip_int64_t n = zip_fread(file.get(), buffer.get(), kCopyBuffer);
     if (n < 0) return ReadFailure(zip_file_get_error(file.get()));
-    if (n == 0) return CopyResult{};
+    if (n == 0) return total == size ? CopyResult{} : WrongSize();
+    if (static_cast<zip_uint64_t>(n) > size - total) return WrongSize();
+    total += static_cast<zip_uint64_t>(n);
     if (!WriteAll(fd, buffer.get(), static_cast<size_t>(n))) {
       CopyResult result;
       result.writing = true;

@@ -15,6 +15,7 @@
 #include "runner.h"
 #include "safepath.h"
 #include "source.h"
+#include "space.h"
 #include "stop.h"
 #include "zipname.h"
 
@@ -88,21 +89,10 @@ class NoteJob : public Job {
 // False when an existing file stays as it is (reported or, with -n, quietly).
 bool MayReplace(const Request& request, const arch::Member& m, const struct stat& st, const std::string& shown,
                 Note& note) {
-  if (S_ISDIR(st.st_mode)) {
-    note = Trouble("not extracted: a directory of that name exists", kWarning);
-    return false;
-  }
-  if (request.newer) {
-    // Writers differ in how they fit an odd second into the archive's two: Info-ZIP rounds up,
-    // we cut down. Rounding the file's time up as well means a member from the same moment
-    // never counts as newer, whichever way it was stored.
-    const time_t fileTime = st.st_mtime + (st.st_mtime & 1);
-    if (m.dosTime > arch::DosTimeFromUnix(fileTime)) return true;
-    note = Line("   Skipping: " + shown + " (the file is not older)");
-    return false;
-  }
-  if (request.overwrite) return true;
-  note = Trouble("not extracted: the file exists (-o overwrites it)", kWarning);
+  if (ReplacesExisting(request, m, st)) return true;
+  if (S_ISDIR(st.st_mode)) note = Trouble("not extracted: a directory of that name exists", kWarning);
+  else if (request.newer) note = Line("   Skipping: " + shown + " (the file is not older)");
+  else note = Trouble("not extracted: the file exists (-o overwrites it)", kWarning);
   return false;
 }
 
@@ -236,6 +226,20 @@ void SetDirectoryTimes(Extraction& x) {
   }
 }
 
+// Refused before anything is written: a file that cannot be written whole is of no use, and a
+// disk filled to the last byte hurts everything else on it.
+int CheckFreeSpace(Extraction& x, const arch::Selection& selection) {
+  int err = 0;
+  const DirectoryRef root = x.tree.Directory({}, 0, false, err);
+  std::uint64_t needed = 0, free = 0;
+  if (!root || FitsFreeSpace(x.request, x.opened.members, selection, root->fd(), needed, free)) return kOk;
+  const std::string where = x.request.outDir.empty() ? "." : x.request.outDir;
+  arch::Report("cannot extract to " + arch::DisplayName(where),
+               "not enough disk space (the files need " + std::to_string(needed) + " bytes, " +
+                   std::to_string(free) + " bytes are free)");
+  return kDiskFull;
+}
+
 int OpenOutput(Extraction& x) {
   int err = 0;
   if (x.tree.Open(x.request.outDir, err)) return kOk;
@@ -271,6 +275,7 @@ int ExtractMembers(const Request& request) {
   if (selection.count == 0) return kNothingFound;
   if (selection.Partial()) x.outcome.Note(kWarning);
   if (int code = OpenOutput(x); code != kOk) return code;
+  if (int code = CheckFreeSpace(x, selection); code != kOk) return code;
   if (!ExtractChosen(x, selection)) {
     arch::Report("stopped", "files not yet extracted whole were removed");
     return arch::kStoppedExit;

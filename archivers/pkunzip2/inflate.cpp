@@ -40,13 +40,13 @@ CopyResult Checked(std::uint32_t crc, const arch::Member& m) {
   return result;
 }
 
-const char* const kWrongSize = "the ZIP file is damaged (a member's data does not have its recorded size)";
+const char* const kWrongSize = kWrongSizeText;
 const char* const kBadData = "compressed data is damaged";
 
 CopyResult Locate(arch::Bytes file, const arch::Member& m, arch::Bytes& data) {
   switch (arch::LocateMemberData(file, m.localOffset, m.compSize, data)) {
     case arch::DataPlace::Found: return CopyResult{};
-    case arch::DataPlace::BadHeader: return Damaged("the ZIP file is damaged (a member's local header is missing)");
+    case arch::DataPlace::BadHeader: return Damaged(kMissingHeaderText);
     case arch::DataPlace::Truncated: break;
   }
   CopyResult result;

@@ -19,7 +19,8 @@ struct OpenedArchive {
   std::vector<arch::Member> members;
 };
 
-// Opens zipFile (".zip" completed) and reads its members; kOk or the exit code, reported.
+// Opens zipFile (".zip" completed) and reads its members; kOk or the exit code, reported. An
+// archive whose members overlap each other or the central directory is refused as damaged.
 int OpenAndLoad(const std::string& zipName, OpenedArchive& opened);
 
 // Whether the data of m can be read on a worker thread: our own reading of the mapped archive.
@@ -37,7 +38,7 @@ class MemberData {
  private:
   OpenedArchive& opened_;
   Inflater& inflater_;
-  CopyResult Libzip(zip_t*& za);
+  CopyResult Libzip(const arch::Member& m, zip_t*& za);
 };
 
 }  // namespace pkunzip

@@ -121,6 +121,15 @@ APIRET DosQPathInfo(PCSZ pszPath, USHORT usInfoLevel, PBYTE pBuf, USHORT cbBuf, 
 typedef USHORT HDIR;
 typedef HDIR* PHDIR;
 
+// A file's identity: device, inode, size and modification time (nanoseconds). Two readings
+// that differ mean the file was replaced, changed or moved in between. FALSE (and zeros) when
+// the file cannot be found or read.
+typedef struct _PMFILEID {
+    unsigned long long dev, ino, size, mtime;
+} PMFILEID, *PPMFILEID;
+BOOL PmQueryFileIdentity(PCSZ pszPath, PPMFILEID pid);
+BOOL PmSameFileIdentity(const PMFILEID* a, const PMFILEID* b);
+
 #define CCHMAXPATHCOMP 256
 typedef struct _FDATE { USHORT date; } FDATE;   // day 0-4, month 5-8, years since 1980 9-15
 typedef struct _FTIME { USHORT time; } FTIME;   // two-seconds 0-4, minutes 5-10, hours 11-15

@@ -95,6 +95,38 @@ with zipfile.ZipFile(ZIP, 'w') as z:
   EXPECT_EQ(ReadFile(zip), before);
 }
 
+// Found by fuzzing pkunzip2 -c: libzip reads a member from wherever its local header's lengths
+// point without checking that a local header is there, so a member read through libzip (any
+// method but stored and deflated) escaped both the check our own reading makes and the overlap
+// rule, which leaves such members out. Whichever reads it, such a member is refused alone.
+TEST(ExitCodes, AMemberWithoutItsLocalHeaderIsRefusedWhicheverReaderReadsIt) {
+  for (const char* method : {"ZIP_DEFLATED", "ZIP_BZIP2"}) {
+    TempDir dir;
+    const std::string zip = dir / "nohead.zip";
+    PythonZip(zip, std::string(R"(
+import io
+buf = io.BytesIO()
+with zipfile.ZipFile(buf, 'w') as z:
+    z.writestr('first.txt', b'first member\n' * 10, compress_type=zipfile.)") + method + R"()
+    z.writestr('second.txt', b'second member\n' * 10)
+data = bytearray(buf.getvalue())
+data[0:4] = b'XXXX'
+open(ZIP, 'wb').write(data)
+)");
+    const RunResult extracted = Pkunzip({"-d", zip, dir / "out/"});
+    EXPECT_EQ(extracted.code, 3) << method << "\n" << extracted.err;
+    EXPECT_NE(extracted.err.find("first.txt: cannot extract: the ZIP file is damaged (a member's local header is missing)"),
+              std::string::npos) << method << "\n" << extracted.err;
+    EXPECT_FALSE(Exists(dir / "out/first.txt")) << method;
+    std::string second;
+    for (int i = 0; i < 10; ++i) second += "second member\n";
+    EXPECT_EQ(ReadFile(dir / "out/second.txt"), second) << method;
+    const RunResult shown = Pkunzip({"-c", zip, "first.txt"});
+    EXPECT_EQ(shown.code, 3) << method << "\n" << shown.err;
+    EXPECT_EQ(shown.out.find("first member"), std::string::npos) << method;
+  }
+}
+
 // Random damage anywhere: every run ends by itself with a code from the tables.
 TEST(ExitCodes, RandomDamageNeverCrashesOrHangs) {
   TempDir dir;

@@ -131,6 +131,18 @@ TEST(Columns, RatioStaysWithinItsFourCharacters) {
   EXPECT_EQ(pkzip::CompressionRatio(1, 100000), -999);
 }
 
+// Found by fuzzing pkzip2 -v: sizes from a hostile central directory, up to 2^64 - 1.
+TEST(Columns, HostileSizesStayInRange) {
+  EXPECT_EQ(pkzip::FitNumber(18446744073709551615ull, 7), " 16384P");  // no wrap to "0K"
+  EXPECT_EQ(pkzip::FitNumber(18446744073709551615ull, 6), "16384P");
+  EXPECT_EQ(pkzip::FitNumber(1535, 3), " 1K");
+  EXPECT_EQ(pkzip::FitNumber(1536, 3), " 2K");
+  EXPECT_EQ(pkzip::CompressionRatio(1, 27091600), -999);  // the fuzzer's entry: -2.7e9 %
+  EXPECT_EQ(pkzip::CompressionRatio(1, 18446744073709551615ull), -999);
+  EXPECT_EQ(pkzip::CompressionRatio(1000, 10985), -999);
+  EXPECT_EQ(pkzip::CompressionRatio(1000, 10984), -998);
+}
+
 TEST(SafePaths, NothingLeadsOutsideTheOutputDirectory) {
   struct Case {
     const char* member;

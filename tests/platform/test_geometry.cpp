@@ -45,7 +45,7 @@ TEST_F(Geometry, FramePlacementRoundTripsInScreenCoordinates)
         EXPECT_EQ(out.y, p.y);
         EXPECT_EQ(out.cx, p.cx);
         EXPECT_EQ(out.cy, p.cy);
-        EXPECT_EQ(out.hwnd, frame);
+        EXPECT_EQ(HWND{out.hwnd}, frame);  // a copy: the packed field cannot be bound by reference
         // Qt's top edge is the screen height minus the PM top, below the title bar.
         QWidget* w = PmWidgetFromHwnd(frame);
         LONG screenH = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
