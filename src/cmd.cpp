@@ -87,15 +87,16 @@ void PublishNotStarted(const char* reason)
     Publish(run);
 }
 
-// A WM_QUIT during a command: the user is leaving, so the command's process tree is ended
-// (the archivers leave an archive whole when killed). The threads still finish on their
-// own run while the loop goes on answering their reports; afterwards the quit is posted
-// again for the program's own loop.
+// A WM_QUIT during a command: the user is leaving, so the command is ended as Stop ends it.
+// The archivers leave an archive whole even when killed, but only a requested end lets them
+// remove the temporary file of a new archive (as large as the archive). The threads still
+// finish on their own while the loop goes on answering their reports and the grace timer;
+// afterwards the quit is posted again for the program's own loop.
 void AbandonRun(CommandRun* run)
 {
     QuitReceived = 1;
     run->Abandon.store(true);
-    if (run->ChildStarted.load())
+    if (run->ChildStarted.load() && !StopRun(run))
         DosKillProcess(DKP_PROCESSTREE, run->Child);
 }
 

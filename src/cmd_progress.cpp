@@ -177,6 +177,14 @@ void StopCommand()
         ShowProgress(Progress.Window, Progress.Scan, run->Total, TRUE);
 }
 
+BOOL StopRun(CommandRun* run)
+{
+    if (Progress.Run != run)
+        return FALSE;
+    StopCommand();
+    return TRUE;
+}
+
 void EndProgress(CommandRun* run)
 {
     if (Progress.Run != run)

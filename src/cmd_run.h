@@ -44,6 +44,9 @@ void TakeExpectedProgress(USHORT* action, ULONG* total);
 void BeginProgress(CommandRun* run, HWND timerWindow);
 void ProgressTimer(USHORT id);
 void EndProgress(CommandRun* run);
+// Ends run as Stop does: the archiver is asked first and its tree ended after the grace period.
+// FALSE when run is not the command the progress follows (a command run inside another).
+BOOL StopRun(CommandRun* run);
 
 void CommandThread(PVOID argument);
 void ReaderThread(PVOID argument);

@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+#include <unistd.h>
 
 extern HWND RunnerWindow;   // the runner's own window, made by the first command
 
@@ -195,6 +197,34 @@ TEST_F(Runner, QuitDuringACommandEndsItAndIsPassedOn)
     RunCommand();
     EXPECT_NE(ExitCode, 0);
     EXPECT_EQ(CapturedLines(), (LineList{"The command was not run: VESKA is closing"}));
+}
+
+// Quitting asks the command to end before ending it, so that an archiver can remove its
+// temporary file. (One that ignores the request is ended after the grace period, as a Stop is.)
+TEST_F(Runner, QuitDuringACommandAsksItToEndFirst)
+{
+    RunChild("out warm-up");
+    const std::string marker = std::filesystem::temp_directory_path() / ("vsk-tidy-" + std::to_string(getpid()));
+    std::filesystem::remove(marker);
+    // Sooner than the progress window would show: these tests have no dialog resources.
+    std::thread quitter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        WinPostMsg(RunnerWindow, WM_QUIT, MPVOID, MPVOID);
+    });
+    RunChild("tidy " + marker + " forever");
+    quitter.join();
+    EXPECT_EQ(QuitReceived, 1);
+    EXPECT_EQ(CommandRunning, 0);
+    // A timer tick of the ended command may come first; the quit follows.
+    QMSG message = {};
+    int before = 0;
+    while (WinGetMsg(AnchorBlock, &message, NULLHANDLE, 0, 0) && before < 10) {
+        EXPECT_EQ(message.msg, WM_TIMER) << "only a timer tick comes before the quit";
+        ++before;
+    }
+    EXPECT_LT(before, 10) << "the quit is passed on";
+    EXPECT_TRUE(std::filesystem::exists(marker)) << "the command was killed without being asked to end";
+    std::filesystem::remove(marker);
 }
 
 TEST_F(Runner, ProgramMissingBehindTheCommandProcessor)

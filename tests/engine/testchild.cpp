@@ -103,6 +103,15 @@ int Run(const std::vector<std::string>& words)
             // Go on only once the grandchild is known, so a test can look for it afterwards.
             for (int tries = 0; tries < 2000 && access(path.c_str(), F_OK) != 0; ++tries)
                 usleep(1000);
+        } else if (w == "tidy") {
+            // Asked to end, it leaves the named file behind as the sign that it could tidy up.
+            static std::string marker;
+            marker = next();
+            std::signal(SIGTERM, [](int) {
+                if (FILE* f = std::fopen(marker.c_str(), "w"))
+                    std::fclose(f);
+                _exit(30);
+            });
         } else if (w == "sleep") {
             usleep(static_cast<useconds_t>(std::stoi(next())) * 1000);
         } else {
