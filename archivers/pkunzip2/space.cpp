@@ -2,6 +2,7 @@
 #include "space.h"
 
 #include "safepath.h"
+#include "saturate.h"
 #include "ziptime.h"
 
 #include <fcntl.h>
@@ -10,8 +11,6 @@
 namespace pkunzip {
 
 namespace {
-
-std::uint64_t AddSaturating(std::uint64_t a, std::uint64_t b) { return b > ~a ? ~std::uint64_t{0} : a + b; }
 
 // The file a member would land on exists and stays as it is.
 bool KeepsExisting(const Request& request, const arch::Member& m, int rootFd) {
@@ -30,7 +29,7 @@ std::uint64_t StatedBytes(const Request& request, const std::vector<arch::Member
   for (size_t i = 0; i < members.size(); ++i) {
     const arch::Member& m = members[i];
     if (!selection.chosen[i] || !WritesData(m) || (rootFd >= 0 && KeepsExisting(request, m, rootFd))) continue;
-    total = AddSaturating(total, m.size);
+    total = arch::AddSaturating(total, m.size);
   }
   return total;
 }

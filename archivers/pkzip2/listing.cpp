@@ -7,6 +7,7 @@
 #include "columns.h"
 #include "listrow.h"
 #include "rowtable.h"
+#include "saturate.h"
 #include "exitcodes.h"
 #include "members.h"
 #include "names.h"
@@ -65,8 +66,8 @@ int StreamListing(arch::ArchiveReader& reader, const std::string& zipFile) {
     }
     if (i == 0) PrintHeader(zipFile);
     PrintRow(RowOf(member), member.Display(), line);
-    size += member.size;
-    compSize += member.compSize;
+    size = arch::AddSaturating(size, member.size);
+    compSize = arch::AddSaturating(compSize, member.compSize);
   }
   if (reader.Count() == 0) PrintHeader(zipFile);
   PrintTotals(size, compSize, reader.Count());
@@ -109,8 +110,8 @@ int SortedListing(arch::ArchiveReader& reader, const std::string& zipFile, const
   std::uint64_t size = 0, compSize = 0;
   for (size_t i : order) {
     PrintRow(table.Row(i), table.Shown(i), line);
-    size += table.Row(i).size;
-    compSize += table.Row(i).compSize;
+    size = arch::AddSaturating(size, table.Row(i).size);
+    compSize = arch::AddSaturating(compSize, table.Row(i).compSize);
   }
   PrintTotals(size, compSize, order.size());
   return selection.ambiguous.empty() ? kOk : kBadFileName;

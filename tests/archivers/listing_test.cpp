@@ -174,6 +174,32 @@ with zipfile.ZipFile(ZIP, 'w', zipfile.ZIP_DEFLATED) as z:
   EXPECT_EQ(Lines(r.out).back().substr(0, 7), " 11719K");
 }
 
+// Sizes a hostile central directory states (2^64 - 1 and 2) sum to the largest total, not to 1.
+TEST(Listing, TotalsOfHostileSizesDoNotWrap) {
+  TempDir dir;
+  const std::string zip = dir / "wrap.zip";
+  PythonZip(zip, R"(
+import struct
+out, central = bytearray(), bytearray()
+for name, size in [(b'huge.bin', 2**64 - 1), (b'two.bin', 2)]:
+    offset = len(out)
+    extra = struct.pack('<HHQQ', 1, 16, size, 0)
+    out += struct.pack('<IHHHHHIIIHH', 0x04034b50, 45, 0, 0, 0, 0x21, 0, 0xFFFFFFFF, 0xFFFFFFFF, len(name),
+                       len(extra)) + name + extra
+    central += struct.pack('<IHHHHHHIIIHHHHHII', 0x02014b50, 45, 45, 0, 0, 0, 0x21, 0, 0xFFFFFFFF, 0xFFFFFFFF,
+                           len(name), len(extra), 0, 0, 0, 0, offset) + name + extra
+start = len(out)
+out += central + struct.pack('<IHHHHIIH', 0x06054b50, 0, 0, 2, 2, len(central), start, 0)
+open(ZIP, 'wb').write(out)
+)");
+  for (const char* order : {"-vo", "-vn"}) {  // archive order streams, a sort keeps the rows
+    const RunResult r = Pkzip({order, zip});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(MemberLines(r.out).size(), 2u) << r.out;
+    EXPECT_EQ(Lines(r.out).back().substr(0, 7), " 16384P") << order << "\n" << r.out;
+  }
+}
+
 TEST(Listing, Zip64Archives) {
   TempDir dir;
   WriteFile(dir / "input.txt", std::string(5000, 'z'));
