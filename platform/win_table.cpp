@@ -110,23 +110,22 @@ HWND hwndOfWidget(const QWidget* widget)
     return 0;
 }
 
-std::vector<HWND> topLevels()
+namespace {
+
+std::vector<HWND> childrenOf(HWND parent)
 {
     std::vector<HWND> out;
     std::lock_guard<std::mutex> g(tableLock);
     for (size_t s = 1; s < windowSlots.size(); ++s)
-        if (windowSlots[s].w && windowSlots[s].w->parent == HWND_DESKTOP) out.push_back(windowSlots[s].w->hwnd);
+        if (windowSlots[s].w && windowSlots[s].w->parent == parent) out.push_back(windowSlots[s].w->hwnd);
     return out;
 }
 
-std::vector<HWND> objectWindows()
-{
-    std::vector<HWND> out;
-    std::lock_guard<std::mutex> g(tableLock);
-    for (size_t s = 1; s < windowSlots.size(); ++s)
-        if (windowSlots[s].w && windowSlots[s].w->parent == HWND_OBJECT) out.push_back(windowSlots[s].w->hwnd);
-    return out;
-}
+}  // namespace
+
+std::vector<HWND> topLevels() { return childrenOf(HWND_DESKTOP); }
+
+std::vector<HWND> objectWindows() { return childrenOf(HWND_OBJECT); }
 
 const ClassInfo* findClass(const std::string& name)
 {

@@ -206,9 +206,12 @@ TEST_F(Runner, QuitDuringACommandAsksItToEndFirst)
     RunChild("out warm-up");
     const std::string marker = std::filesystem::temp_directory_path() / ("vsk-tidy-" + std::to_string(getpid()));
     std::filesystem::remove(marker);
-    // Sooner than the progress window would show: these tests have no dialog resources.
-    std::thread quitter([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::filesystem::remove(marker + ".ready");
+    // As soon as the child listens, well before the progress window would show (these tests
+    // have no dialog resources for it).
+    std::thread quitter([marker] {
+        for (int tries = 0; tries < 2000 && !std::filesystem::exists(marker + ".ready"); ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         WinPostMsg(RunnerWindow, WM_QUIT, MPVOID, MPVOID);
     });
     RunChild("tidy " + marker + " forever");
@@ -225,6 +228,7 @@ TEST_F(Runner, QuitDuringACommandAsksItToEndFirst)
     EXPECT_LT(before, 10) << "the quit is passed on";
     EXPECT_TRUE(std::filesystem::exists(marker)) << "the command was killed without being asked to end";
     std::filesystem::remove(marker);
+    std::filesystem::remove(marker + ".ready");
 }
 
 TEST_F(Runner, ProgramMissingBehindTheCommandProcessor)

@@ -104,7 +104,8 @@ int Run(const std::vector<std::string>& words)
             for (int tries = 0; tries < 2000 && access(path.c_str(), F_OK) != 0; ++tries)
                 usleep(1000);
         } else if (w == "tidy") {
-            // Asked to end, it leaves the named file behind as the sign that it could tidy up.
+            // Asked to end, it leaves the named file behind as the sign that it could tidy up;
+            // NAME.ready says that it is listening.
             static std::string marker;
             marker = next();
             std::signal(SIGTERM, [](int) {
@@ -112,6 +113,8 @@ int Run(const std::vector<std::string>& words)
                     std::fclose(f);
                 _exit(30);
             });
+            if (FILE* f = std::fopen((marker + ".ready").c_str(), "w"))
+                std::fclose(f);
         } else if (w == "sleep") {
             usleep(static_cast<useconds_t>(std::stoi(next())) * 1000);
         } else {
