@@ -13,7 +13,7 @@ namespace {
 
 const char ChangedSinceListed[] =
     "%s has been changed or replaced since it was listed.\n"
-    "Nothing was done. The list has been read again; please choose again.";
+    "Nothing was done. The list will be read again; please choose again.";
 const char GoneSinceListed[] =
     "%s no longer exists.\n"
     "Nothing was done.";
