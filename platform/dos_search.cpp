@@ -25,15 +25,7 @@ std::string PathList(USHORT usControl, PCSZ pszPathOrName)
 // folder that was made current must never supply the archiver, so they are passed over.
 bool SearchList(const std::string& list, const std::string& name, std::string& found)
 {
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(':', start);
-        if (end == std::string::npos)
-            end = list.size();
-        std::string dir = list.substr(start, end - start);
-        start = end + 1;
-        if (dir.empty() || dir[0] != '/')
-            continue;
+    for (const std::string& dir : DosAbsoluteEntries(list)) {
         std::string candidate = dir.back() == '/' ? dir + name : dir + "/" + name;
         if (IsRegularFile(candidate)) {
             found = candidate;

@@ -62,3 +62,19 @@ APIRET DosCopyOut(const std::string& text, PBYTE buf, ULONG cb)
     std::memcpy(buf, text.c_str(), text.size() + 1);
     return NO_ERROR;
 }
+
+std::vector<std::string> DosAbsoluteEntries(const std::string& list)
+{
+    std::vector<std::string> dirs;
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos)
+            end = list.size();
+        std::string dir = list.substr(start, end - start);
+        if (!dir.empty() && dir[0] == '/')
+            dirs.push_back(dir);
+        start = end + 1;
+    }
+    return dirs;
+}

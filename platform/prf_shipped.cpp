@@ -1,11 +1,13 @@
 // The desktop entry an installation ships: found as the desktop finds it, and whether it starts a given program.
 #include "prf_desktop.h"
+#include "dos_util.h"
 #include "prf_files.h"
 #include "pmdos.h"
 
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <vector>
 
@@ -18,17 +20,8 @@ std::vector<std::string> DataDirs()
 {
     std::vector<std::string> dirs{ PrfDataHome() };
     const char* value = std::getenv("XDG_DATA_DIRS");
-    std::string list = value && *value ? value : defaultDataDirs;
-    size_t start = 0;
-    while (start <= list.size()) {
-        size_t end = list.find(':', start);
-        if (end == std::string::npos)
-            end = list.size();
-        std::string dir = list.substr(start, end - start);
-        if (!dir.empty() && dir[0] == '/')
-            dirs.push_back(dir);
-        start = end + 1;
-    }
+    for (std::string& dir : DosAbsoluteEntries(value && *value ? value : defaultDataDirs))
+        dirs.push_back(std::move(dir));
     return dirs;
 }
 

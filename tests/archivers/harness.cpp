@@ -49,6 +49,21 @@ bool Drain(int& fd, std::string& into) {
   return false;
 }
 
+void OpenPipes(int in[2], int out[2], int err[2]) {
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+}
+
+// In the forked child: its standard streams and directory set up, then the program itself.
+[[noreturn]] void ExecChild(const std::vector<std::string>& argv, const RunOptions& options, int in, int out, int err) {
+  ChildSetup(options, in, out, err);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
 int RemoveEntry(const char* path, const struct stat*, int type, FTW*) {
   if (type == FTW_DP) chmod(path, 0700);
   return remove(path);
@@ -58,17 +73,9 @@ int RemoveEntry(const char* path, const struct stat*, int type, FTW*) {
 
 RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& options) {
   int in[2], out[2], err[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
-    throw std::runtime_error("pipe failed");
+  OpenPipes(in, out, err);
   const pid_t pid = fork();
-  if (pid == 0) {
-    ChildSetup(options, in[0], out[1], err[1]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
+  if (pid == 0) ExecChild(argv, options, in[0], out[1], err[1]);
   close(in[0]);
   close(out[1]);
   close(err[1]);
@@ -103,18 +110,12 @@ constexpr int kReadTimeoutMs = 20000;
 
 RunningProgram::RunningProgram(const std::vector<std::string>& argv, const RunOptions& options) {
   int in[2], out[2], err[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
-    throw std::runtime_error("pipe failed");
+  OpenPipes(in, out, err);
   fcntl(out[1], F_SETPIPE_SZ, kSmallPipe);
   pid_ = fork();
   if (pid_ == 0) {
     setpgid(0, 0);  // its own group, as VESKA starts its commands
-    ChildSetup(options, in[0], out[1], err[1]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
+    ExecChild(argv, options, in[0], out[1], err[1]);
   }
   setpgid(pid_, pid_);
   close(in[0]);

@@ -213,8 +213,9 @@ TEST_P(TotalTest, TheCountHasTheTotalWhereItIsKnown)
                                + (one ? " member" : " members");
         EXPECT_EQ(sight.Count, expected);
         EXPECT_EQ(sight.BarShown, c.Total != 0);
-        if (c.Total != 0)
+        if (c.Total != 0) {
             EXPECT_EQ(sight.BarLimit, c.Total);
+        }
     }
     EXPECT_GE(most, 1u);
 }

@@ -126,22 +126,6 @@ bool WholeForInfoZip(const std::string& zip)
     return std::system(("unzip -tqq '" + zip + "' >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::vector<std::string> MembersOf(const std::string& zip)
-{
-    std::vector<std::string> names;
-    FILE* pipe = popen(("unzip -Z1 '" + zip + "' 2>/dev/null").c_str(), "r");
-    char line[1024];
-    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) {
-        std::string name(line);
-        name.erase(name.find_last_not_of("\r\n") + 1);
-        names.push_back(name);
-    }
-    if (pipe != nullptr)
-        pclose(pipe);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::vector<std::string> EntriesOf(const fs::path& directory)
 {
     std::vector<std::string> names;
@@ -194,7 +178,7 @@ TEST_P(AddStopTest, StoppedAddLeavesTheZipWholeAndTheFilesWhereTheyWere)
     Settle();
     ASSERT_FALSE(sights.empty()) << "the add ended before it could be stopped";
     EXPECT_TRUE(WholeForInfoZip(zip));
-    EXPECT_EQ(MembersOf(zip), (std::vector<std::string>{"one.txt", "two.txt"}));
+    EXPECT_EQ(InfoZipMembers(zip), (std::vector<std::string>{"one.txt", "two.txt"}));
     ASSERT_TRUE(fs::exists(slow)) << "the original of the move is gone";
     EXPECT_EQ(fs::file_size(slow), size);
     EXPECT_EQ(EntriesOf(Work()), (std::vector<std::string>{"big.zip", "slow.txt"})) << "a temporary file was left";
@@ -259,7 +243,7 @@ TEST_F(RealStopTest, StoppedDeleteLeavesTheZipAsItWas)
     ASSERT_FALSE(sights.empty()) << "the delete ended before it could be stopped";
     EXPECT_TRUE(Same(IdentityOf(zip), before)) << "the ZIP file was changed";
     EXPECT_EQ(EntriesOf(Work()), std::vector<std::string>{"sparse.zip"}) << "a temporary file was left";
-    EXPECT_EQ(MembersOf(zip).size(), static_cast<std::size_t>(SparseMembers));
+    EXPECT_EQ(InfoZipMembers(zip).size(), static_cast<std::size_t>(SparseMembers));
     EXPECT_TRUE(LastOutputIsAListing()) << "the list was not read again";
     EXPECT_EQ(Lines().size(), static_cast<std::size_t>(SparseMembers));
 }

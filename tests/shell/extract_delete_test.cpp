@@ -49,25 +49,6 @@ NameList FilesBelow(const fs::path& directory)
     return files;
 }
 
-// The archive's member names as Info-ZIP reads them, sorted; empty when there is no archive.
-NameList MembersOf(const std::string& zip)
-{
-    NameList names;
-    if (!fs::exists(zip))
-        return names;
-    FILE* pipe = popen(("unzip -Z1 '" + zip + "' 2>/dev/null").c_str(), "r");
-    char line[1024];
-    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) {
-        std::string name(line);
-        name.erase(name.find_last_not_of("\r\n") + 1);
-        names.push_back(name);
-    }
-    if (pipe != nullptr)
-        pclose(pipe);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 }  // namespace
 
 class ActionTest : public ShellTest {
@@ -274,7 +255,7 @@ TEST_F(ActionTest, DeleteSelectedMembersAndRelist)
         .press(DID_OK_BUTTON);
     ChooseMenu(IDM_DELETE);
     Settle();
-    EXPECT_EQ(MembersOf(zip), NameList{"a.txt"});
+    EXPECT_EQ(InfoZipMembers(zip), NameList{"a.txt"});
     EXPECT_EQ(Names(), NameList{"a.txt"});
     std::string prefix = std::string(PkzipProgram) + " -d " + zip + " @" + root.string() + "/tmp/vsk";
     EXPECT_EQ(LastCommand().substr(0, prefix.size()), prefix);
@@ -294,7 +275,7 @@ TEST_F(ActionTest, DeleteByPatternPassesTheTextAsTyped)
     Settle();
     EXPECT_FALSE(selectedEnabled);
     EXPECT_EQ(LastCommand(), std::string(PkzipProgram) + " -d " + zip + " *.txt  src/nothing*");
-    EXPECT_EQ(MembersOf(zip), NameList{"src/main.c"});
+    EXPECT_EQ(InfoZipMembers(zip), NameList{"src/main.c"});
     EXPECT_EQ(Names(), NameList{"main.c"});
 }
 
@@ -306,7 +287,7 @@ TEST_F(ActionTest, DeleteCancelledRunsNothing)
     ChooseMenu(IDM_DELETE);
     Settle();
     EXPECT_TRUE(LoggedCommands().empty());
-    EXPECT_EQ(MembersOf(zip), (NameList{"a.txt", "docs/guide.txt", "src/main.c"}));
+    EXPECT_EQ(InfoZipMembers(zip), (NameList{"a.txt", "docs/guide.txt", "src/main.c"}));
     EXPECT_EQ(SelectedLines(), std::vector<LONG>{1});
 }
 
@@ -329,7 +310,7 @@ TEST_F(SameNameTest, DeleteRemovesOnlyTheChosenOne)
     pmtest::answerDialog(IDD_DELETE).press(DID_OK_BUTTON);
     ChooseMenu(IDM_DELETE);
     Settle();
-    EXPECT_EQ(MembersOf(zip), NameList{"readme.txt"});
+    EXPECT_EQ(InfoZipMembers(zip), NameList{"readme.txt"});
 }
 
 TEST_F(SameNameTest, ExtractTakesOnlyTheChosenOne)
@@ -340,7 +321,7 @@ TEST_F(SameNameTest, ExtractTakesOnlyTheChosenOne)
     Settle();
     EXPECT_EQ(FilesBelow(Work() + "/out"), NameList{"readme.txt"});
     EXPECT_EQ(fs::file_size(Work() + "/out/readme.txt"), 22u);
-    EXPECT_EQ(MembersOf(zip), (NameList{"README.TXT", "readme.txt"}));
+    EXPECT_EQ(InfoZipMembers(zip), (NameList{"README.TXT", "readme.txt"}));
 }
 
 // ---------------------------------------------------------------- the list file
@@ -407,7 +388,7 @@ TEST_F(ActionTest, ListFileThatCannotBeMadeIsReportedAndNothingRuns)
     ChooseMenu(IDM_DELETE);
     Settle();
     EXPECT_TRUE(LoggedCommands().empty());
-    EXPECT_EQ(MembersOf(zip), (NameList{"a.txt", "docs/guide.txt", "src/main.c"}));
+    EXPECT_EQ(InfoZipMembers(zip), (NameList{"a.txt", "docs/guide.txt", "src/main.c"}));
     EXPECT_EQ(ListFileWritten, 0);
 }
 
@@ -438,6 +419,6 @@ TEST_F(ActionTest, AMemberWithAVeryLongPathIsTheOneDeleted)
     pmtest::answerDialog(IDD_DELETE).press(DID_OK_BUTTON);
     ChooseMenu(IDM_DELETE);
     Settle();
-    EXPECT_EQ(MembersOf(zip), NameList{"a.txt"});
+    EXPECT_EQ(InfoZipMembers(zip), NameList{"a.txt"});
     EXPECT_EQ(Names(), NameList{"a.txt"});
 }

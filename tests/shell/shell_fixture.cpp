@@ -17,8 +17,10 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -348,4 +350,22 @@ int main(int argc, char** argv)
     DosInitProcess(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+std::vector<std::string> InfoZipMembers(const std::string& zip)
+{
+    std::vector<std::string> names;
+    if (!std::filesystem::exists(zip))
+        return names;
+    FILE* pipe = popen(("unzip -Z1 '" + zip + "' 2>/dev/null").c_str(), "r");
+    char line[1024];
+    while (pipe != nullptr && std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::string name(line);
+        name.erase(name.find_last_not_of("\r\n") + 1);
+        names.push_back(name);
+    }
+    if (pipe != nullptr)
+        pclose(pipe);
+    std::sort(names.begin(), names.end());
+    return names;
 }

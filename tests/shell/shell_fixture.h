@@ -77,3 +77,6 @@ protected:
 
 // Three members whose five sort orders all differ.
 extern const std::vector<FixtureMember> ThreeMembers;
+
+// The archive's member names as Info-ZIP reads them, sorted; empty when there is no archive.
+std::vector<std::string> InfoZipMembers(const std::string& zip);
