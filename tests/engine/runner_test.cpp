@@ -4,6 +4,7 @@
 #include "diag.h"
 #include "engine_env.h"
 #include "globals.h"
+#include "ids.h"
 #include "pmwin.h"
 
 #include <gtest/gtest.h>
@@ -218,11 +219,12 @@ TEST_F(Runner, QuitDuringACommandAsksItToEndFirst)
     quitter.join();
     EXPECT_EQ(QuitReceived, 1);
     EXPECT_EQ(CommandRunning, 0);
-    // A timer tick of the ended command may come first; the quit follows.
+    // A timer tick or the completion notice of the ended command may come first; the quit follows.
     QMSG message = {};
     int before = 0;
     while (WinGetMsg(AnchorBlock, &message, NULLHANDLE, 0, 0) && before < 10) {
-        EXPECT_EQ(message.msg, WM_TIMER) << "only a timer tick comes before the quit";
+        EXPECT_TRUE(message.msg == WM_TIMER || message.msg == WM_COMMANDDONE)
+            << "only the ended command's messages come before the quit, not " << message.msg;
         ++before;
     }
     EXPECT_LT(before, 10) << "the quit is passed on";
