@@ -91,8 +91,8 @@ TEST(Cmd, ASigtermReachesTheProgramAndCmdReturnsItsResult) {
   TempDir dir;
   PythonZip(dir / "many.zip", R"(
 with zipfile.ZipFile(ZIP, 'w') as z:
-    for i in range(300):
-        z.writestr('member%03d.txt' % i, b'x' * 100)
+    for i in range(3000):
+        z.writestr('member%04d.txt' % i, b'x' * 100)
 )");
   RunOptions options;
   options.cwd = dir.path();
@@ -103,7 +103,9 @@ with zipfile.ZipFile(ZIP, 'w') as z:
     int code;
   } cases[] = {
       {"sh -c \"trap 'exit 42' TERM; echo ready; while :; do sleep 0.05; done\"", "ready", 42},
-      {"pkunzip2 many.zip out", "member000.txt", 30},  // held by the full pipe, then stopped
+      // Held by the full pipe, then stopped: its output is many times what the pipe holds, so a
+      // reader that takes a whole pipeful at once cannot let it finish first.
+      {"pkunzip2 many.zip out", "member0000.txt", 30},
   };
   for (const Case& c : cases) {
     for (bool wholeGroup : {false, true}) {
